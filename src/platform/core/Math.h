@@ -53,10 +53,18 @@ struct Vec3 {
     static constexpr Vec3 Up() { return {0, 1, 0}; }
 };
 
-inline float Distance(Vec3 a, Vec3 b) { return (a - b).Length(); }
-constexpr Vec3 Lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
-constexpr float Lerp(float a, float b, float t) { return a + (b - a) * t; }
-constexpr float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+inline float Distance(Vec3 a, Vec3 b) {
+    return (a - b).Length();
+}
+constexpr Vec3 Lerp(Vec3 a, Vec3 b, float t) {
+    return a + (b - a) * t;
+}
+constexpr float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+constexpr float Clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
 
 /// A rotation as a unit quaternion (x, y, z vector part, w scalar part).
 struct Quat {
@@ -101,8 +109,10 @@ struct Quat {
         }
         auto wrap = [](float r) {
             float d = std::fmod(r * kRadToDeg, 360.0f);
-            if (d < 0) d += 360.0f;
-            if (d >= 359.9999f) d = 0;
+            if (d < 0)
+                d += 360.0f;
+            if (d >= 359.9999f)
+                d = 0;
             return d;
         };
         return {wrap(ax), wrap(ay), wrap(az)};

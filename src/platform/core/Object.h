@@ -1,0 +1,117 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Transform.h"
+
+namespace engine {
+
+class Scene;
+
+/// A scene object: a name, an active flag, a transform, children and components. Created and
+/// destroyed only through its `Scene`; it owns its children and its components.
+class Object final : public Entity {
+public:
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+    ~Object() override;
+
+    /// The object's name; paths in the scene file are made of names.
+    std::string name;
+
+    [[nodiscard]] Transform& GetTransform() { return transform_; }
+    [[nodiscard]] const Transform& GetTransform() const { return transform_; }
+    [[nodiscard]] Scene& GetScene() const { return *scene_; }
+
+    /// The object's own active flag.
+    [[nodiscard]] bool ActiveSelf() const { return activeSelf_; }
+    /// Active and every parent active.
+    [[nodiscard]] bool ActiveInHierarchy() const;
+    /// Activates or deactivates; components below it get their enable or disable calls.
+    void SetActive(bool active);
+    /// Destroy was asked for; the object goes at the end of the frame.
+    [[nodiscard]] bool IsDestroyPending() const { return destroyPending_; }
+
+    [[nodiscard]] Object* Parent() const { return parent_; }
+    [[nodiscard]] size_t ChildCount() const { return children_.size(); }
+    [[nodiscard]] Object& Child(size_t i) const { return *children_[i]; }
+    /// Moves the object under `parent` (nullptr: the scene root). With `worldPositionStays` the
+    /// world placement is kept and the local values change.
+    void SetParent(Object* parent, bool worldPositionStays = true);
+    /// The child with this name, or a descendant by a relative path "A/B/C".
+    [[nodiscard]] Object* Find(std::string_view path) const;
+    /// The path from the scene root, "/A/B".
+    [[nodiscard]] std::string Path() const;
+
+    /// Adds a component; it is awoken at once when the object is active and the scene is not
+    /// being loaded.
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = c.get();
+        AttachComponent(std::move(c));
+        return raw;
+    }
+    Component* AttachComponent(std::unique_ptr<Component> component);
+    template <class T>
+    [[nodiscard]] T* GetComponent() const {
+        for (auto& c : components_) {
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    [[nodiscard]] T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !ActiveInHierarchy())
+            return nullptr;
+        if (auto* t = GetComponent<T>())
+            return t;
+        for (auto& ch : children_) {
+            if (auto* t = ch->GetComponentInChildren<T>(includeInactive))
+                return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        if (!includeInactive && !ActiveInHierarchy())
+            return;
+        for (auto& c : components_) {
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                out.push_back(t);
+        }
+        for (auto& ch : children_)
+            ch->GetComponentsInChildren(out, includeInactive);
+    }
+    [[nodiscard]] size_t ComponentCount() const { return components_.size(); }
+    [[nodiscard]] Component& ComponentAt(size_t i) const { return *components_[i]; }
+    /// The component whose class name is `className`, or nullptr.
+    [[nodiscard]] Component* FindComponent(std::string_view className) const;
+
+private:
+    friend class Scene;
+    friend class Component;
+    Object(Scene& scene, std::string name);
+    void AwakeTree();
+    void EnableTree();
+    void DisableTree();
+    void EnableComponent(Component& c);
+    void DisableComponent(Component& c);
+    void DestroyTree();
+
+    Scene* scene_;
+    Transform transform_;
+    bool activeSelf_ = true;
+    bool destroyPending_ = false;
+    Object* parent_ = nullptr;
+    std::vector<std::unique_ptr<Object>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace engine

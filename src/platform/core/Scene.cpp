@@ -1,0 +1,241 @@
+#include "platform/core/Scene.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Entity* HandleRemapper::Map(Entity* source) const {
+    for (const auto& p : pairs_) {
+        if (p.source == source)
+            return p.copy;
+    }
+    return source;
+}
+
+Scene::Scene() : root_(new Object(*this, "")), templates_(new Object(*this, "#templates")) {
+    templates_->activeSelf_ = false;
+}
+
+Scene::~Scene() {
+    // Engine calls stop here: objects are torn down without OnDisable/OnDestroy.
+    loading_ = true;
+    root_.reset();
+    templates_.reset();
+}
+
+Object* Scene::CreateObject(std::string name, Object* parent) {
+    if (parent == nullptr)
+        parent = root_.get();
+    auto obj = std::unique_ptr<Object>(new Object(*this, std::move(name)));
+    Object* raw = obj.get();
+    raw->parent_ = parent;
+    parent->children_.push_back(std::move(obj));
+    return raw;
+}
+
+Object* Scene::CreateTemplate(std::string name, Object* parent) {
+    return CreateObject(std::move(name), parent ? parent : templates_.get());
+}
+
+void Scene::CopyTree(const Object& source, Object& copy, HandleRemapper& remapper) {
+    remapper.Add(const_cast<Object*>(&source), &copy);
+    copy.activeSelf_ = source.activeSelf_;
+    copy.transform_.SetLocalPosition(source.transform_.LocalPosition());
+    copy.transform_.SetLocalRotation(source.transform_.LocalRotation());
+    copy.transform_.SetLocalScale(source.transform_.LocalScale());
+    for (auto& c : source.components_) {
+        std::unique_ptr<Component> cc = c->Clone();
+        remapper.Add(c.get(), cc.get());
+        cc->object_ = &copy;
+        copy.components_.push_back(std::move(cc));
+    }
+    for (auto& ch : source.children_) {
+        Object* childCopy = CreateObject(ch->name, &copy);
+        CopyTree(*ch, *childCopy, remapper);
+    }
+}
+
+namespace {
+void RemapTree(Object& o, const HandleRemapper& remapper) {
+    for (size_t i = 0; i < o.ComponentCount(); ++i)
+        o.ComponentAt(i).RemapHandles(remapper);
+    for (size_t i = 0; i < o.ChildCount(); ++i)
+        RemapTree(o.Child(i), remapper);
+}
+}  // namespace
+
+Object* Scene::Instantiate(const Object& source, Object* parent) {
+    if (parent == nullptr)
+        parent = root_.get();
+    Object* copy = CreateObject(source.name, parent);
+    HandleRemapper remapper;
+    bool wasLoading = loading_;
+    loading_ = true;
+    CopyTree(source, *copy, remapper);
+    RemapTree(*copy, remapper);
+    loading_ = wasLoading;
+    if (!loading_ && copy->ActiveInHierarchy()) {
+        copy->AwakeTree();
+        if (copy->ActiveInHierarchy())
+            copy->EnableTree();
+    }
+    return copy;
+}
+
+void Scene::Destroy(Object* object) {
+    if (object == nullptr || object == root_.get() || object == templates_.get())
+        return;
+    if (object->destroyPending_)
+        return;
+    object->destroyPending_ = true;
+    pendingDestroy_.push_back(Handle<Object>(object));
+}
+
+void Scene::FlushDestroyed() {
+    while (!pendingDestroy_.empty()) {
+        std::vector<Handle<Object>> batch;
+        batch.swap(pendingDestroy_);
+        for (auto& h : batch) {
+            Object* o = h.Get();
+            if (o == nullptr)
+                continue;  // went with a destroyed parent
+            o->DestroyTree();
+        }
+        for (auto& h : batch) {
+            Object* o = h.Get();
+            if (o == nullptr || o->parent_ == nullptr)
+                continue;
+            auto& siblings = o->parent_->children_;
+            auto it = std::find_if(siblings.begin(), siblings.end(),
+                                   [o](const auto& c) { return c.get() == o; });
+            if (it != siblings.end())
+                siblings.erase(it);
+        }
+    }
+}
+
+namespace {
+Object* FindActiveByName(Object& o, std::string_view name) {
+    if (!o.ActiveSelf())
+        return nullptr;
+    if (o.name == name)
+        return &o;
+    for (size_t i = 0; i < o.ChildCount(); ++i) {
+        if (Object* f = FindActiveByName(o.Child(i), name))
+            return f;
+    }
+    return nullptr;
+}
+}  // namespace
+
+Object* Scene::Find(std::string_view name) const {
+    for (size_t i = 0; i < root_->ChildCount(); ++i) {
+        if (Object* f = FindActiveByName(root_->Child(i), name))
+            return f;
+    }
+    return nullptr;
+}
+
+Object* Scene::FindPath(std::string_view path) const {
+    if (path.empty() || path == "/")
+        return nullptr;
+    return root_->Find(path);
+}
+
+Object* Scene::FindTemplate(std::string_view path) const {
+    return templates_->Find(path);
+}
+
+void Scene::EndLoad() {
+    loading_ = false;
+    root_->AwakeTree();
+    root_->EnableTree();
+}
+
+void Scene::Register(Component& c) {
+    if (c.updateSlot_ < 0 && c.WantsUpdate()) {
+        c.updateSlot_ = static_cast<int32_t>(updateList_.size());
+        updateList_.push_back(&c);
+    }
+    if (c.fixedSlot_ < 0 && c.WantsFixedUpdate()) {
+        c.fixedSlot_ = static_cast<int32_t>(fixedList_.size());
+        fixedList_.push_back(&c);
+    }
+    if (!c.started_)
+        startList_.push_back(&c);
+}
+
+void Scene::Unregister(Component& c) {
+    if (c.updateSlot_ >= 0) {
+        updateList_[static_cast<size_t>(c.updateSlot_)] = nullptr;
+        c.updateSlot_ = -1;
+        compactLists_ = true;
+    }
+    if (c.fixedSlot_ >= 0) {
+        fixedList_[static_cast<size_t>(c.fixedSlot_)] = nullptr;
+        c.fixedSlot_ = -1;
+        compactLists_ = true;
+    }
+    std::replace(startList_.begin(), startList_.end(), &c, static_cast<Component*>(nullptr));
+}
+
+namespace {
+template <class Slot>
+void Compact(std::vector<Component*>& list, Slot slot) {
+    size_t w = 0;
+    for (Component* c : list) {
+        if (c == nullptr)
+            continue;
+        c->*slot = static_cast<int32_t>(w);
+        list[w++] = c;
+    }
+    list.resize(w);
+}
+}  // namespace
+
+void Scene::RunStarts() {
+    // Starts may enable further components; those start in this same pass.
+    for (size_t i = 0; i < startList_.size(); ++i) {
+        Component* c = startList_[i];
+        if (c == nullptr || c->started_ || !c->enabledCalled_)
+            continue;
+        c->started_ = true;
+        c->Start();
+    }
+    startList_.clear();
+}
+
+void Scene::RunFixedUpdate() {
+    size_t n = fixedList_.size();  // components added during the walk run from the next step
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = fixedList_[i];
+        if (c != nullptr && c->started_)
+            c->FixedUpdate();
+    }
+    if (compactLists_) {
+        Compact(updateList_, &Component::updateSlot_);
+        Compact(fixedList_, &Component::fixedSlot_);
+        compactLists_ = false;
+    }
+}
+
+void Scene::RunUpdate() {
+    size_t n = updateList_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = updateList_[i];
+        if (c != nullptr && c->started_)
+            c->Update();
+    }
+    if (compactLists_) {
+        Compact(updateList_, &Component::updateSlot_);
+        Compact(fixedList_, &Component::fixedSlot_);
+        compactLists_ = false;
+    }
+}
+
+size_t Scene::NextServiceId() {
+    static size_t next = 0;
+    return next++;
+}
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/core/Math.h"
+
+namespace engine {
+
+class Object;
+
+/// Placement of an object: local position, rotation and scale relative to its parent, with world
+/// getters and setters. Left-handed, y up; Euler angles in degrees.
+class Transform {
+public:
+    explicit Transform(Object& owner) : owner_(&owner) {}
+
+    [[nodiscard]] Vec3 LocalPosition() const { return localPosition_; }
+    [[nodiscard]] Quat LocalRotation() const { return localRotation_; }
+    [[nodiscard]] Vec3 LocalScale() const { return localScale_; }
+    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalRotation(Quat r) { localRotation_ = r.Normalized(); }
+    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    /// Local rotation as Euler angles in degrees.
+    [[nodiscard]] Vec3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
+    void SetLocalEulerAngles(Vec3 degrees) { localRotation_ = Quat::Euler(degrees); }
+
+    /// World position, rotation and the product of the scales up the parent chain.
+    [[nodiscard]] Vec3 Position() const;
+    [[nodiscard]] Quat Rotation() const;
+    [[nodiscard]] Vec3 LossyScale() const;
+    [[nodiscard]] Vec3 EulerAngles() const { return Rotation().EulerAngles(); }
+    void SetPosition(Vec3 world);
+    void SetRotation(Quat world);
+    void SetEulerAngles(Vec3 degrees) { SetRotation(Quat::Euler(degrees)); }
+
+    /// Turns by Euler angles in degrees, about the local axes (`worldSpace` false) or the world's.
+    void Rotate(Vec3 degrees, bool worldSpace = false);
+    /// Moves by an offset in world units.
+    void Translate(Vec3 worldOffset) { SetPosition(Position() + worldOffset); }
+
+    /// World matrix (translation, rotation, scale up the chain).
+    [[nodiscard]] Mat4 LocalToWorld() const;
+    [[nodiscard]] Vec3 TransformPoint(Vec3 local) const;
+    [[nodiscard]] Vec3 InverseTransformPoint(Vec3 world) const;
+
+    [[nodiscard]] Object& GetObject() const { return *owner_; }
+    [[nodiscard]] Transform* Parent() const;
+
+private:
+    friend class Object;
+    Object* owner_;
+    Vec3 localPosition_{};
+    Quat localRotation_{};
+    Vec3 localScale_ = Vec3::One();
+};
+
+}  // namespace engine

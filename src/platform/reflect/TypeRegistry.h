@@ -1,0 +1,64 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/core/Component.h"
+#include "platform/reflect/FieldList.h"
+
+namespace engine {
+
+/// A component class as the scene file knows it: its name, how to make one, and its fields.
+struct ClassInfo {
+    std::string name;
+    std::function<std::unique_ptr<Component>()> create;
+    std::vector<FieldInfo> fields;
+    [[nodiscard]] const FieldInfo* Find(std::string_view field) const;
+};
+
+/// Every component class the scene file may name. Classes register once, at start-up, through
+/// `Register<T>()`, which calls `T::Describe(FieldList<T>&)` when the class has it.
+class TypeRegistry {
+public:
+    static TypeRegistry& Instance();
+
+    template <class T>
+    void Register() {
+        ClassInfo info;
+        info.name = std::string(T::kClassName);
+        info.create = [] { return std::make_unique<T>(); };
+        FieldList<T> fields;
+        if constexpr (requires(FieldList<T> & f) { T::Describe(f); })
+            T::Describe(fields);
+        T defaults{};
+        for (auto& f : fields.All()) {
+            f.defaultValue = f.write(&defaults);
+            info.fields.push_back(std::move(f));
+        }
+        classes_[info.name] = std::move(info);
+    }
+    [[nodiscard]] const ClassInfo* Find(std::string_view name) const;
+    [[nodiscard]] const std::map<std::string, ClassInfo, std::less<>>& All() const {
+        return classes_;
+    }
+
+private:
+    std::map<std::string, ClassInfo, std::less<>> classes_;
+};
+
+/// A component class whose scene-set fields are described: copies of it remap their handles
+/// through the description.
+template <class T, class Base = Component>
+class DescribedComponent : public ComponentOf<T, Base> {
+public:
+    void RemapHandles(const HandleRemapper& remapper) override {
+        if (const ClassInfo* info = TypeRegistry::Instance().Find(T::kClassName)) {
+            RemapFields(info->fields, static_cast<T*>(this), remapper);
+        }
+    }
+};
+
+}  // namespace engine
