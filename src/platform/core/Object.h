@@ -23,6 +23,8 @@ public:
 
     /// The object's name; paths in the scene file are made of names.
     std::string name;
+    /// Physics layer, 0 to 31; colliders on this object use it.
+    int layer = 0;
 
     [[nodiscard]] Transform& GetTransform() { return transform_; }
     [[nodiscard]] const Transform& GetTransform() const { return transform_; }

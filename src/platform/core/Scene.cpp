@@ -40,6 +40,7 @@ Object* Scene::CreateTemplate(std::string name, Object* parent) {
 void Scene::CopyTree(const Object& source, Object& copy, HandleRemapper& remapper) {
     remapper.Add(const_cast<Object*>(&source), &copy);
     copy.activeSelf_ = source.activeSelf_;
+    copy.layer = source.layer;
     copy.transform_.SetLocalPosition(source.transform_.LocalPosition());
     copy.transform_.SetLocalRotation(source.transform_.LocalRotation());
     copy.transform_.SetLocalScale(source.transform_.LocalScale());
