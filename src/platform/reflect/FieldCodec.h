@@ -233,8 +233,9 @@ struct FieldCodec<Handle<T>> {
             return ctx.Error(ptr, "expected a reference path, found " + detail::TypeName(j));
         }
         std::string className;
-        if constexpr (!std::is_same_v<T, Object>)
+        if constexpr (!std::is_same_v<T, Object> && !std::is_same_v<T, Component>) {
             className = std::string(T::kClassName);
+        }
         Handle<T>* target = &v;
         ctx.DeferReference(
             ptr, j.get<std::string>(), className,
@@ -244,6 +245,9 @@ struct FieldCodec<Handle<T>> {
     static Json Write(const Handle<T>& v) {
         if constexpr (std::is_same_v<T, Object>) {
             return v ? Json(v->Path()) : Json(nullptr);
+        } else if constexpr (std::is_same_v<T, Component>) {
+            return v ? Json(v->GetObject().Path() + "#" + std::string(v->ClassName()))
+                     : Json(nullptr);
         } else {
             return v ? Json(v->GetObject().Path() + "#" + std::string(T::kClassName))
                      : Json(nullptr);

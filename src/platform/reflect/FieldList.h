@@ -25,6 +25,12 @@ concept Remappable = requires(M& m, const HandleRemapper& r) {
     FieldCodec<M>::Remap(m, r);
 };
 
+/// A public operation that interface buttons may be bound to: no arguments, or one integer.
+struct MethodInfo {
+    std::string name;
+    std::function<void(void*, int)> invoke;
+};
+
 /// The described fields of one owner type, in declaration order.
 template <class Owner>
 class FieldList {
@@ -50,6 +56,19 @@ public:
         fields_.push_back(std::move(f));
         return *this;
     }
+    /// Describes a parameterless operation buttons may call.
+    FieldList& Method(std::string name, void (Owner::*fn)()) {
+        methods_.push_back(
+            {std::move(name), [fn](void* o, int) { (static_cast<Owner*>(o)->*fn)(); }});
+        return *this;
+    }
+    /// Describes an operation taking one integer argument (the binding supplies it).
+    FieldList& Method(std::string name, void (Owner::*fn)(int)) {
+        methods_.push_back(
+            {std::move(name), [fn](void* o, int a) { (static_cast<Owner*>(o)->*fn)(a); }});
+        return *this;
+    }
+    [[nodiscard]] const std::vector<MethodInfo>& Methods() const { return methods_; }
     [[nodiscard]] const std::vector<FieldInfo>& All() const { return fields_; }
     [[nodiscard]] std::vector<FieldInfo>& All() { return fields_; }
     [[nodiscard]] const FieldInfo* Find(std::string_view name) const {
@@ -62,6 +81,7 @@ public:
 
 private:
     std::vector<FieldInfo> fields_;
+    std::vector<MethodInfo> methods_;
 };
 
 /// Escapes one JSON pointer token ("~" and "/").

@@ -10,6 +10,14 @@ const FieldInfo* ClassInfo::Find(std::string_view field) const {
     return nullptr;
 }
 
+const MethodInfo* ClassInfo::FindMethod(std::string_view method) const {
+    for (const auto& m : methods) {
+        if (m.name == method)
+            return &m;
+    }
+    return nullptr;
+}
+
 TypeRegistry& TypeRegistry::Instance() {
     static TypeRegistry registry;
     return registry;

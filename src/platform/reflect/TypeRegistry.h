@@ -16,7 +16,9 @@ struct ClassInfo {
     std::string name;
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
+    std::vector<MethodInfo> methods;
     [[nodiscard]] const FieldInfo* Find(std::string_view field) const;
+    [[nodiscard]] const MethodInfo* FindMethod(std::string_view method) const;
 };
 
 /// Every component class the scene file may name. Classes register once, at start-up, through
@@ -38,6 +40,7 @@ public:
             f.defaultValue = f.write(&defaults);
             info.fields.push_back(std::move(f));
         }
+        info.methods = fields.Methods();
         classes_[info.name] = std::move(info);
     }
     [[nodiscard]] const ClassInfo* Find(std::string_view name) const;
