@@ -30,6 +30,15 @@ private:
     void Log(const char* what) { gCalls.push_back(GetObject().name + ":" + what); }
 };
 
+// Destroys another object from its own OnDestroy.
+struct Chain : ComponentOf<Chain> {
+    static constexpr std::string_view kClassName = "Chain";
+    Handle<Object> next;
+    void OnDestroy() override {
+        if (next) GetScene().Destroy(next.Get());
+    }
+};
+
 class ObjectTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -108,14 +117,6 @@ TEST_F(ObjectTest, HandlesReadEmptyOnlyAfterTheDeferredDestruction) {
 TEST_F(ObjectTest, DestroyingInsideOnDestroyIsFlushedInTheSameFrame) {
     Object* a = scene.CreateObject("A");
     Object* b = scene.CreateObject("B");
-    struct Chain : ComponentOf<Chain> {
-        static constexpr std::string_view kClassName = "Chain";
-        Handle<Object> next;
-        void OnDestroy() override {
-            if (next)
-                GetScene().Destroy(next.Get());
-        }
-    };
     a->AddComponent<Chain>()->next = b;
     Handle<Object> hb(b);
     scene.Destroy(a);

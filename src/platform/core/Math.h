@@ -138,10 +138,11 @@ struct Quat {
     constexpr bool operator==(const Quat&) const = default;
 };
 
-/// Angle in degrees between two rotations.
+/// Angle in degrees between two rotations (atan2 form: exact near zero, unlike acos).
 inline float Angle(Quat a, Quat b) {
-    float d = std::min(std::abs(a.Dot(b)), 1.0f);
-    return 2.0f * std::acos(d) * kRadToDeg;
+    Quat d = a.Inverse() * b;
+    float v = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    return 2.0f * std::atan2(v, std::abs(d.w)) * kRadToDeg;
 }
 
 /// Spherical interpolation between two rotations.
