@@ -1,0 +1,28 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "platform/mesh/MeshData.h"
+#include "platform/mesh/MeshSpec.h"
+
+namespace engine {
+
+/// One named family of procedural meshes.
+struct MeshGenerator {
+    /// The name as written before the ':' of a mesh spec.
+    std::string_view name;
+    /// The parameters it takes, with ranges and defaults, for messages and documentation.
+    std::string_view parameters;
+    /// Builds the mesh, reading its parameters from the spec (problems stay in the spec).
+    MeshData (*build)(MeshSpec& spec);
+};
+
+/// The ten bead shapes, in the order of the game's bead shape enumeration.
+std::span<const MeshGenerator> BeadMeshGenerators();
+/// Pieces for boards, compartments and the tube.
+std::span<const MeshGenerator> BlockMeshGenerators();
+/// Themed skin objects.
+std::span<const MeshGenerator> SkinMeshGenerators();
+
+}  // namespace engine
