@@ -1,0 +1,158 @@
+#include "platform/store/Store.h"
+
+#include <chrono>
+
+#include "platform/store/OpenStoreFile.h"
+#include "platform/store/StoreFile.h"
+
+namespace engine {
+namespace {
+
+constexpr std::size_t kNamedBadRows = 5;
+
+void ReportBadRows(const std::string& path, const std::vector<std::string>& keys,
+                   std::ostream& log) {
+    log << "store: " << path << ": "
+        << (keys.size() == 1
+                ? "1 row holds no 32-bit integer and reads as its key's default:"
+                : std::to_string(keys.size()) +
+                      " rows hold no 32-bit integer and read as their keys' defaults:");
+    for (std::size_t i = 0; i < keys.size() && i < kNamedBadRows; ++i) {
+        log << (i == 0 ? " \"" : ", \"") << keys[i] << "\"";
+    }
+    if (keys.size() > kNamedBadRows) {
+        log << " and " << keys.size() - kNamedBadRows << " more";
+    }
+    log << "\n";
+}
+
+}  // namespace
+
+std::unique_ptr<Store> Store::Open(const std::string& path, std::ostream& log) {
+    std::unique_ptr<StoreFile> file = OpenStoreFile(path, log, std::chrono::system_clock::now());
+    std::unique_ptr<Store> store(new Store(path, std::move(file), &log));
+    store->Load();
+    return store;
+}
+
+std::unique_ptr<Store> Store::InMemory() {
+    return std::unique_ptr<Store>(new Store("", nullptr, nullptr));
+}
+
+Store::Store(std::string path, std::unique_ptr<StoreFile> file, std::ostream* log)
+    : path_(std::move(path)), file_(std::move(file)), log_(log) {}
+
+Store::~Store() {
+    if (inFrame_ && !pending_.empty() && log_ != nullptr) {
+        *log_ << "store: " << path_ << ": closed in the middle of a frame; its " << pending_.size()
+              << " writes were dropped\n";
+    }
+    if (!inFrame_) {
+        CommitPending();
+    }
+}
+
+void Store::Load() {
+    if (file_ == nullptr) {
+        return;
+    }
+    std::vector<StoreFile::Row> rows;
+    if (!file_->ReadRows(rows)) {
+        *log_ << "store: " << path_ << " cannot be read (" << file_->Error()
+              << "); progress is kept in memory and is lost when the game closes\n";
+        file_.reset();
+        return;
+    }
+    std::vector<std::string> badKeys;
+    for (StoreFile::Row& row : rows) {
+        if (row.value) {
+            entries_.emplace(std::move(row.key), Entry{*row.value, false});
+        } else {
+            badKeys.push_back(std::move(row.key));
+        }
+    }
+    if (!badKeys.empty()) {
+        ReportBadRows(path_, badKeys, *log_);
+    }
+}
+
+std::int32_t Store::GetInt(std::string_view key, std::int32_t defaultValue) const {
+    auto found = entries_.find(key);
+    return found != entries_.end() ? found->second.value : defaultValue;
+}
+
+bool Store::HasKey(std::string_view key) const {
+    return entries_.find(key) != entries_.end();
+}
+
+void Store::SetInt(std::string_view key, std::int32_t value) {
+    auto found = entries_.find(key);
+    if (found == entries_.end()) {
+        found = entries_.emplace(std::string(key), Entry{value, false}).first;
+    } else if (found->second.value == value) {
+        return;  // already stored, or already waiting for the commit
+    } else {
+        found->second.value = value;
+    }
+    if (!found->second.pending) {
+        found->second.pending = true;
+        pending_.push_back(&*found);
+    }
+    if (!inFrame_) {
+        CommitPending();
+    }
+}
+
+void Store::BeginFrame() {
+    inFrame_ = true;
+}
+
+void Store::EndFrame() {
+    inFrame_ = false;
+    CommitPending();
+}
+
+void Store::CommitPending() {
+    if (pending_.empty()) {
+        return;
+    }
+    if (file_ != nullptr && !WritePending()) {
+        ReportWriteFailure();
+        return;  // kept pending: the next commit tries again
+    }
+    for (Entries::value_type* entry : pending_) {
+        entry->second.pending = false;
+    }
+    pending_.clear();
+    if (failing_) {
+        failing_ = false;
+        *log_ << "store: " << path_ << ": saving works again\n";
+    }
+}
+
+bool Store::WritePending() {
+    if (!file_->Begin()) {
+        return false;
+    }
+    for (const Entries::value_type* entry : pending_) {
+        if (!file_->Put(entry->first, entry->second.value)) {
+            file_->Rollback();
+            return false;
+        }
+    }
+    if (!file_->Commit()) {
+        file_->Rollback();
+        return false;
+    }
+    return true;
+}
+
+void Store::ReportWriteFailure() {
+    if (!failing_) {
+        failing_ = true;
+        *log_ << "store: " << path_ << " cannot be saved (" << file_->Error()
+              << "); changes are kept and saving is tried again\n";
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class StoreFile;
+
+/// The persistent store: string keys to 32-bit signed integers, kept in an SQLite file.
+///
+/// Reads come from memory and see every earlier write at once. Writes made between BeginFrame
+/// and EndFrame are committed together in one transaction at EndFrame, so a killed process keeps
+/// or loses a frame's writes whole; a write outside a frame is committed on the spot. A file that
+/// is not a sound store is moved aside, never overwritten; when no file can be written the store
+/// runs in memory. Single-threaded.
+class Store {
+public:
+    /// Opens (or creates) the store file at `path`. Never fails: problems are reported as one line
+    /// each on `log`, which must outlive the store.
+    static std::unique_ptr<Store> Open(const std::string& path, std::ostream& log);
+    /// A store that lives in memory only, for tests and tools.
+    static std::unique_ptr<Store> InMemory();
+
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+    /// Commits writes still waiting outside a frame; the writes of an unfinished frame are
+    /// dropped, as a kill would drop them.
+    ~Store();
+
+    /// The value stored under `key`, or `defaultValue` when it holds none.
+    [[nodiscard]] std::int32_t GetInt(std::string_view key, std::int32_t defaultValue) const;
+    /// Stores `value` under `key`: visible to reads at once, in the file at the end of the frame
+    /// (or at once outside a frame).
+    void SetInt(std::string_view key, std::int32_t value);
+    /// Whether `key` holds a value (a row in the file that is no 32-bit integer does not count).
+    [[nodiscard]] bool HasKey(std::string_view key) const;
+
+    /// Starts collecting writes for this frame's transaction.
+    void BeginFrame();
+    /// Commits the frame's writes in one transaction.
+    void EndFrame();
+
+    /// The file the store was opened on; empty for InMemory().
+    [[nodiscard]] std::string Path() const { return path_; }
+    /// Whether nothing is written to disk (InMemory(), or no file could be used).
+    [[nodiscard]] bool IsInMemory() const { return file_ == nullptr; }
+
+private:
+    struct Entry {
+        std::int32_t value = 0;
+        bool pending = false;  // changed since the last successful commit
+    };
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const {
+            return std::hash<std::string_view>{}(key);
+        }
+    };
+    using Entries = std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>>;
+
+    Store(std::string path, std::unique_ptr<StoreFile> file, std::ostream* log);
+    void Load();
+    void CommitPending();
+    bool WritePending();
+    void ReportWriteFailure();
+
+    std::string path_;
+    std::unique_ptr<StoreFile> file_;
+    std::ostream* log_;
+    Entries entries_;
+    std::vector<Entries::value_type*> pending_;  // nodes of entries_, stable across rehashing
+    bool inFrame_ = false;
+    bool failing_ = false;  // the last commit failed and has been reported
+};
+
+}  // namespace engine

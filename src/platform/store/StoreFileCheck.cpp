@@ -1,0 +1,177 @@
+#include "platform/store/StoreFileCheck.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "platform/store/Sqlite.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+using Verdict = StoreFileCheck::Verdict;
+
+constexpr int kCheckBusyTimeoutMs = 2000;
+
+bool Exists(const std::string& name) {
+    std::error_code error;
+    return fs::exists(fs::symlink_status(name, error));
+}
+
+/// A failed SQLite call: a file SQLite calls corrupt or foreign is damaged, anything else
+/// (locks, permissions, I/O) says nothing about the file and only makes it unusable now.
+StoreFileCheck FromError(const SqliteResult& result) {
+    switch (result.Primary()) {
+        case SQLITE_NOTADB:
+            return {Verdict::Damaged, "is not an SQLite database"};
+        case SQLITE_CORRUPT:
+            return {Verdict::Damaged, "is a damaged database (" + result.message + ")"};
+        default:
+            return {Verdict::Unusable, "cannot be read (" + result.message + ")"};
+    }
+}
+
+struct Column {
+    std::string name, type;
+    bool notNull = false;
+    int primaryKey = 0;
+};
+
+bool SameText(const std::string& a, const char* b) {
+    return sqlite3_stricmp(a.c_str(), b) == 0;
+}
+
+/// The table must read exactly `store(key TEXT PRIMARY KEY, value INTEGER NOT NULL)`.
+bool HasStoreShape(const std::vector<Column>& columns) {
+    return columns.size() == 2 && SameText(columns[0].name, "key") &&
+           SameText(columns[0].type, "TEXT") && columns[0].primaryKey == 1 &&
+           SameText(columns[1].name, "value") && SameText(columns[1].type, "INTEGER") &&
+           columns[1].notNull && columns[1].primaryKey == 0;
+}
+
+std::string Describe(const std::vector<Column>& columns) {
+    std::string text;
+    for (const Column& column : columns) {
+        text += (text.empty() ? "" : ", ") + column.name + " " + column.type;
+        text += column.primaryKey != 0 ? " PRIMARY KEY" : "";
+        text += column.notNull ? " NOT NULL" : "";
+    }
+    return text;
+}
+
+SqliteResult ReadColumns(sqlite3* db, std::vector<Column>& columns) {
+    SqliteStatement statement;
+    if (SqliteResult prepared = PrepareSqlite(db, "PRAGMA table_info(store)", statement);
+        !prepared.Ok()) {
+        return prepared;
+    }
+    int code = SQLITE_OK;
+    while ((code = sqlite3_step(statement.get())) == SQLITE_ROW) {
+        auto text = [&](int index) {
+            const unsigned char* value = sqlite3_column_text(statement.get(), index);
+            return std::string(value != nullptr ? reinterpret_cast<const char*>(value) : "");
+        };
+        columns.push_back({text(1), text(2), sqlite3_column_int(statement.get(), 3) != 0,
+                           sqlite3_column_int(statement.get(), 5)});
+    }
+    return code == SQLITE_DONE ? SqliteResult{} : SqliteError(db, code);
+}
+
+/// A file: URI that opens `path` read-only and, when it has a -shm index, leaves that as found
+/// too (SQLite then rebuilds a stale index in private memory instead).
+std::string ReadOnlyUri(const std::string& path) {
+    std::string uri = "file:";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) != 0 || std::strchr("/-._~", c) != nullptr) {
+            uri += static_cast<char>(c);
+        } else {
+            constexpr char kHex[] = "0123456789ABCDEF";
+            uri += {'%', kHex[c >> 4], kHex[c & 15]};
+        }
+    }
+    return uri + (Exists(path + "-shm") ? "?mode=ro&readonly_shm=1" : "?mode=ro");
+}
+
+StoreFileCheck CheckDatabase(const std::string& path) {
+    SqliteDb db;
+    if (SqliteResult opened =
+            OpenSqlite(ReadOnlyUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, db);
+        !opened.Ok()) {
+        return FromError(opened);
+    }
+    // Closing must leave the file as it is, whatever state its log is in.
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_busy_timeout(db.get(), kCheckBusyTimeoutMs);
+
+    std::vector<std::string> version, check, tables;
+    if (SqliteResult read = QuerySqlite(db.get(), "PRAGMA user_version", version); !read.Ok()) {
+        return FromError(read);
+    }
+    if (SqliteResult read = QuerySqlite(db.get(), "PRAGMA quick_check", check); !read.Ok()) {
+        return FromError(read);
+    }
+    if (check.empty() || check.front() != "ok") {
+        std::string first = check.empty() ? "no result" : check.front();
+        return {Verdict::Damaged, "is a damaged database (quick_check: " + first + ")"};
+    }
+    if (SqliteResult read = QuerySqlite(db.get(), "SELECT name FROM sqlite_schema", tables);
+        !read.Ok()) {
+        return FromError(read);
+    }
+    int userVersion = version.empty() ? 0 : std::atoi(version.front().c_str());
+    if (tables.empty() && userVersion == 0) {
+        return {Verdict::Usable, ""};
+    }
+    std::vector<Column> columns;
+    if (SqliteResult read = ReadColumns(db.get(), columns); !read.Ok()) {
+        return FromError(read);
+    }
+    if (columns.empty()) {
+        return {Verdict::Damaged, "is a database without a store table"};
+    }
+    if (!HasStoreShape(columns)) {
+        return {Verdict::Damaged,
+                "has a store table of the wrong shape (" + Describe(columns) + ")"};
+    }
+    if (userVersion != kStoreSchemaVersion) {
+        return {Verdict::Damaged, "has schema version " + std::to_string(userVersion) +
+                                      ", expected " + std::to_string(kStoreSchemaVersion)};
+    }
+    return {Verdict::Usable, ""};
+}
+
+}  // namespace
+
+StoreFileCheck StoreFileCheck::Of(const std::string& path) {
+    std::error_code error;
+    fs::file_status status = fs::status(path, error);
+    if (error && status.type() == fs::file_type::none) {
+        return {Verdict::Unusable, "cannot be read (" + error.message() + ")"};
+    }
+    if (!fs::exists(status)) {
+        // SQLite would quietly discard a log it finds without its database.
+        for (const char* log : {"-wal", "-journal"}) {
+            if (Exists(path + log)) {
+                return {Verdict::Damaged,
+                        std::string("is missing but its ") + log + " file is still there"};
+            }
+        }
+        return {Verdict::Missing, ""};
+    }
+    if (fs::is_directory(status)) {
+        return {Verdict::Unusable, "is a directory"};
+    }
+    if (!fs::is_regular_file(status)) {
+        return {Verdict::Unusable, "is not a regular file"};
+    }
+    if (fs::file_size(path, error) == 0 && !error) {
+        return {Verdict::Damaged, "is an empty file"};
+    }
+    return CheckDatabase(path);
+}
+
+}  // namespace engine
