@@ -1,5 +1,6 @@
 #include "platform/components/EngineComponents.h"
 
+#include "platform/components/AudioSource.h"
 #include "platform/components/MeshRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -21,6 +22,7 @@ void RegisterEngineComponents() {
     r.Register<Text>();
     r.Register<WorldLabel>();
     r.Register<Button>();
+    r.Register<AudioSource>();
 }
 
 }  // namespace engine
