@@ -348,13 +348,13 @@ TEST_F(SdkTest, CallingTheSdksAgainFromInsideAPumpWaitsForALaterPump) {
         EXPECT_EQ(starts, std::min(frame, 3)) << "frame " << frame;
     }
 
-    // A closed listener that asks for the next video, and one that subscribes another listener.
+    // A closed listener that subscribes another listener, then asks for the next video.
     int videos = 0;
     sdks->GetAdMediation().SubscribeRewardedVideoClosed([&](const RewardedVideoAdInfo&) {
+        sdks->GetAdMediation().SubscribeRewardedVideoClosed([](const RewardedVideoAdInfo&) {});
         if (++videos < 2) {
             Sdk().ShowRewardedVideo("Get_10x");
         }
-        sdks->GetAdMediation().SubscribeRewardedVideoClosed([](const RewardedVideoAdInfo&) {});
     });
     Sdk().ShowRewardedVideo("Get_10x");
     Pump();
