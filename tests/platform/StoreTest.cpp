@@ -499,6 +499,8 @@ struct UnwritableCase {
 };
 
 const UnwritableCase kUnwritableCases[] = {
+    {"NoPathGiven", [](const std::string&) { return std::string(); }, false,
+     "store: no file path was given;"},
     {"PathIsADirectory",
      [](const std::string& dir) {
          fs::create_directory(dir + "/save.db");

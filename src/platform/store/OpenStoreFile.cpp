@@ -30,6 +30,9 @@ std::string CompanionList(const MovedAside& moved) {
 
 std::unique_ptr<StoreFile> OpenStoreFile(const std::string& path, std::ostream& log,
                                          std::chrono::system_clock::time_point now) {
+    if (path.empty()) {
+        return InMemory("no file path", "was given", log);
+    }
     fs::path folder = fs::path(path).parent_path();
     std::error_code error;
     if (!folder.empty() && !fs::is_directory(folder, error)) {
