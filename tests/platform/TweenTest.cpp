@@ -175,6 +175,21 @@ TEST_F(TweenFixture, ASequencePassedInOneStepRunsEverythingOnceInOrder) {
     EXPECT_EQ(value, 2);
 }
 
+TEST_F(TweenFixture, ALoopedSequencePlaysEveryPassInFull) {
+    Sequence seq = tweens.CreateSequence();
+    seq.Append(FloatTo(1, 0.5f).SetEase(Ease::Linear).OnComplete(Note("tween")))
+        .AppendCallback(Note("callback"));
+    seq.SetLoops(3).OnComplete(Note("sequence"));
+
+    Step(0.75f);
+    EXPECT_FLOAT_EQ(value, 0.5f);  // second pass, from the start again
+    Step(10);
+
+    EXPECT_EQ(log, (std::vector<std::string>{"tween", "callback", "tween", "callback", "tween",
+                                             "callback", "sequence"}));
+    EXPECT_EQ(value, 1);
+}
+
 TEST_F(TweenFixture, TimeScaleZeroHoldsGameTimeButNotRealTimeDelayedCalls) {
     Tween tween = FloatTo(1, 1).SetEase(Ease::Linear);
     Sequence seq = tweens.CreateSequence();
