@@ -74,10 +74,28 @@ TEST_F(AudioStreamOutputTest, KeepsToItsVoiceLimitAndCountsPlaysBeyondItsQueue) 
         output.Play(tone, 1.0f, 1.0f);
     }
     EXPECT_EQ(output.DroppedPlays(), 2u);
-    std::vector<float> out = Render(16);
+    Render(16);
     EXPECT_EQ(output.ActiveVoices(), 4u);
-    EXPECT_LE(PeakOf(out), 1.0f);  // four at 0.25 reach full scale, softened
-    EXPECT_GT(PeakOf(out), 0.9f);
+}
+
+TEST_F(AudioStreamOutputTest, TurnsAPileUpDownSmoothlyBelowFullScaleAndRecoversAfterIt) {
+    AudioClip loud{"loud", std::vector<float>(4800, 0.5f)};
+    for (int i = 0; i < 4; ++i) {
+        output.Play(loud, 1.0f, 1.0f);  // sums to twice full scale
+    }
+    std::vector<float> first = Render(512);
+    std::vector<float> second = Render(512);
+    EXPECT_LE(PeakOf(first), 1.0f);
+    EXPECT_LE(PeakOf(second), kSoftClipKnee + 1e-6f);
+    for (std::size_t i = 1; i < first.size(); ++i) {
+        ASSERT_LT(std::abs(first[i] - first[i - 1]), 0.05f) << "gain steps at " << i;
+    }
+
+    for (int block = 0; block < 94; ++block) {
+        Render(512);  // in device-sized buffers: the pile-up ends, then a second of silence
+    }
+    output.Play(tone, 1.0f, 1.0f);
+    EXPECT_NEAR(Render(4)[0], 0.25f, 1e-3f);
 }
 
 TEST_F(AudioStreamOutputTest, PitchShortensThePlay) {

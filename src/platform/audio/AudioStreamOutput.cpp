@@ -1,8 +1,17 @@
 #include "platform/audio/AudioStreamOutput.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
+
+namespace {
+
+/// Frames over which the limiter turns down a pile-up: about a millisecond, close to the attack
+/// of the clips that start it.
+constexpr std::size_t kLimiterAttackFrames = 48;
+
+}  // namespace
 
 AudioStreamOutput::AudioStreamOutput(AudioStreamSettings settings_)
     : settings(settings_),
@@ -46,6 +55,7 @@ void AudioStreamOutput::Render(std::span<float> out) {
     if (silent && gain == 0.0f) {
         bank.StopAll();
     }
+    Limit(out);
     SoftClipAudio(out);
 }
 
@@ -67,6 +77,35 @@ void AudioStreamOutput::ApplyGain(std::span<float> out, float target) {
         gain = gain < target ? std::min(target, gain + step) : std::max(target, gain - step);
         sample *= gain * settings.masterGain;
     }
+}
+
+void AudioStreamOutput::Limit(std::span<float> out) {
+    if (out.empty()) {
+        return;
+    }
+    float peak = 0;
+    for (float sample : out) {
+        peak = std::max(peak, std::abs(sample));
+    }
+    float wanted = peak > kSoftClipKnee ? kSoftClipKnee / peak : 1.0f;
+    float next = wanted;
+    if (wanted > limiterGain) {
+        float blockSeconds = static_cast<float>(out.size()) / kAudioSampleRate;
+        float hold = std::exp(-blockSeconds / std::max(settings.limiterReleaseSeconds, 1e-3f));
+        next = wanted + (limiterGain - wanted) * hold;
+    }
+    if (next == 1.0f && limiterGain == 1.0f) {
+        return;
+    }
+    // Glide from the last level to the new one, so that the gain never steps (a click): down
+    // within the clips' own attack time, so little gets past, and up across the whole block.
+    std::size_t glide =
+        next < limiterGain ? std::min<std::size_t>(kLimiterAttackFrames, out.size()) : out.size();
+    float step = (next - limiterGain) / static_cast<float>(glide);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        out[i] *= i < glide ? limiterGain + step * static_cast<float>(i + 1) : next;
+    }
+    limiterGain = next;
 }
 
 }  // namespace engine

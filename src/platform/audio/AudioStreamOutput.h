@@ -20,9 +20,13 @@ struct AudioStreamSettings {
     float masterGain = 0.8f;
     /// Time the mix takes to fall silent when muted, in seconds.
     float muteFadeSeconds = 0.01f;
+    /// Time the limiter takes to give back most (1 - 1/e) of its gain after a loud pile-up, in
+    /// seconds.
+    float limiterReleaseSeconds = 0.15f;
 };
 
-/// An output that mixes overlapping one-shots into a stream on demand. Play and SetMuted come
+/// An output that mixes overlapping one-shots into a stream on demand. A limiter turns a pile-up
+/// of knocks down smoothly and a soft clipper catches what gets past it. Play and SetMuted come
 /// from the main thread, Render from the sound device's thread; the two meet in a lock-free
 /// queue, and Render allocates nothing and never waits.
 class AudioStreamOutput final : public AudioMixer {
@@ -52,6 +56,7 @@ private:
 
     void StartQueuedPlays(bool discard);
     void ApplyGain(std::span<float> out, float target);
+    void Limit(std::span<float> out);
 
     AudioStreamSettings settings;
     std::vector<PlayRequest> queue;
@@ -60,7 +65,8 @@ private:
     std::atomic<bool> muted{false};
     std::size_t droppedPlays = 0;
     AudioVoiceBank bank;
-    float gain = 1;  // current mute ramp level, owned by Render
+    float gain = 1;         // current mute ramp level, owned by Render
+    float limiterGain = 1;  // current limiter level, owned by Render
 };
 
 }  // namespace engine
