@@ -15,22 +15,27 @@ void AudioSource::Describe(FieldList<AudioSource>& f) {
 }
 
 void AudioSource::Play() {
-    if (clip) PlayClip(*clip, volume);
+    if (clip)
+        PlayClip(*clip, volume);
 }
 
 void AudioSource::PlayOneShot(const std::shared_ptr<const AudioClipAsset>& oneShot,
                               float volumeScale) {
-    if (oneShot) PlayClip(*oneShot, volume * volumeScale);
+    if (oneShot)
+        PlayClip(*oneShot, volume * volumeScale);
 }
 
 void AudioSource::PlayClip(const AudioClipAsset& asset, float gain) {
-    if (mute || !IsActiveAndEnabled()) return;
+    if (mute || !IsActiveAndEnabled())
+        return;
     Scene& scene = GetScene();
     auto* mixer = scene.GetService<AudioMixer>();
     auto* clips = scene.GetService<ClipLibrary>();
-    if (mixer == nullptr || clips == nullptr) return;
+    if (mixer == nullptr || clips == nullptr)
+        return;
     const AudioClip* c = clips->Find(asset.synth);
-    if (c == nullptr) return;  // the scene check names unknown clips
+    if (c == nullptr)
+        return;  // the scene check names unknown clips
     mixer->Play(*c, pitch, gain);
 }
 

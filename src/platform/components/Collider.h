@@ -22,6 +22,8 @@ public:
     Vec3 center{};
     float friction = 0.5f;
     float bounciness = 0;
+    /// Resistance to rolling (world units), so round beads come to rest.
+    float rollingFriction = 0;
 
     /// The body this collider moves with, or nullptr for a static collider.
     [[nodiscard]] Rigidbody* AttachedRigidbody() const;
@@ -40,7 +42,8 @@ protected:
         f.Field("isTrigger", &T::isTrigger)
             .Field("center", &T::center)
             .Field("friction", &T::friction, Range{0, 10})
-            .Field("bounciness", &T::bounciness, Range{0, 1});
+            .Field("bounciness", &T::bounciness, Range{0, 1})
+            .Field("rollingFriction", &T::rollingFriction, Range{0, 10});
     }
 };
 

@@ -1,7 +1,9 @@
 #include "platform/components/EngineComponents.h"
 
 #include "platform/components/AudioSource.h"
+#include "platform/components/Collider.h"
 #include "platform/components/MeshRenderer.h"
+#include "platform/components/Rigidbody.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -23,6 +25,12 @@ void RegisterEngineComponents() {
     r.Register<WorldLabel>();
     r.Register<Button>();
     r.Register<AudioSource>();
+    r.Register<Rigidbody>();
+    r.Register<SphereCollider>();
+    r.Register<BoxCollider>();
+    r.Register<CapsuleCollider>();
+    r.Register<CylinderCollider>();
+    r.Register<MeshCollider>();
 }
 
 }  // namespace engine

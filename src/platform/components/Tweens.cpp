@@ -40,8 +40,7 @@ Tween MoveY(TweenManager& m, Transform& t, float y, float duration) {
 Tween Scale(TweenManager& m, Transform& t, Vec3 to, float duration) {
     Transform* p = &t;
     return m.To<Vec3>(
-        Of(t), [p] { return p->LocalScale(); }, [p](Vec3 v) { p->SetLocalScale(v); }, to,
-        duration);
+        Of(t), [p] { return p->LocalScale(); }, [p](Vec3 v) { p->SetLocalScale(v); }, to, duration);
 }
 
 Tween LocalRotate(TweenManager& m, Transform& t, Vec3 toEuler, float duration) {
@@ -63,15 +62,14 @@ Tween PunchPosition(TweenManager& m, Transform& t, Vec3 punch, float duration, i
                     float elasticity) {
     Transform* p = &t;
     return m.Punch<Vec3>(
-        Of(t), [p] { return p->LocalPosition(); }, [p](Vec3 v) { p->SetLocalPosition(v); },
-        punch, duration, vibrato, elasticity);
+        Of(t), [p] { return p->LocalPosition(); }, [p](Vec3 v) { p->SetLocalPosition(v); }, punch,
+        duration, vibrato, elasticity);
 }
 
 Tween Color(TweenManager& m, Image& image, engine::Color to, float duration) {
     Image* p = &image;
     return m.To<engine::Color>(
-        Of(image), [p] { return p->color; }, [p](engine::Color c) { p->color = c; }, to,
-        duration);
+        Of(image), [p] { return p->color; }, [p](engine::Color c) { p->color = c; }, to, duration);
 }
 
 Tween Fade(TweenManager& m, Image& image, float alpha, float duration) {
@@ -98,8 +96,8 @@ Tween Fill(TweenManager& m, Image& image, float to, float duration) {
 Tween AnchorPos(TweenManager& m, RectTransform& rect, Vec2 to, float duration) {
     RectTransform* p = &rect;
     return m.To<Vec2>(
-        Of(rect), [p] { return p->anchoredPosition; }, [p](Vec2 v) { p->anchoredPosition = v; },
-        to, duration);
+        Of(rect), [p] { return p->anchoredPosition; }, [p](Vec2 v) { p->anchoredPosition = v; }, to,
+        duration);
 }
 
 }  // namespace engine::Tweens

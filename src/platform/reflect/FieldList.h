@@ -36,8 +36,9 @@ template <class Owner>
 class FieldList {
 public:
     /// Describes `member` under `name`, optionally with a range its values must lie in.
-    template <class M>
-    FieldList& Field(std::string name, M Owner::*member, Range range = {}) {
+    template <class M, class B>
+    requires std::is_base_of_v<B, Owner> FieldList& Field(std::string name, M B::*member,
+                                                          Range range = {}) {
         FieldInfo f;
         f.name = std::move(name);
         f.type = FieldCodec<M>::kType;

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace magbeads {
+
+/// What the built-in player does with level-end offers.
+enum class OfferChoice { Decline, Accept };
+
+/// Everything the command line can ask for.
+struct Options {
+    bool headless = false;
+    /// Levels the built-in player plays; 0 when it does not play.
+    int autoplayLevels = 0;
+    OfferChoice offers = OfferChoice::Decline;
+    /// Report file, "-" for standard output, empty for none.
+    std::string reportPath;
+    /// Simulated seconds after which an unwon level is abandoned.
+    double maxSimSeconds = 300;
+    /// Store file; empty means the default under the data directory.
+    std::string savePath;
+    /// Scene file; empty means the shipped one.
+    std::string scenePath;
+    bool checkScene = false;
+    uint64_t seed = 1;
+    std::string sdkLogPath;
+    std::map<std::string, std::string> remote;
+    bool rewardedVideoAvailable = true;
+    bool rewardedVideoWatched = true;
+    int screenWidth = 1242;
+    int screenHeight = 2688;
+    std::string screenshotPath;
+    /// Scene time of the screenshot, seconds; negative when none was asked for.
+    double screenshotAt = -1;
+    bool watch = false;
+    bool help = false;
+    bool version = false;
+};
+
+/// The outcome of reading the command line: the options, or what was wrong with it.
+struct ParsedCommandLine {
+    Options options;
+    /// Empty when the command line was sound.
+    std::string error;
+};
+
+/// Reads the arguments (without the program name).
+[[nodiscard]] ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+/// The usage text of --help.
+[[nodiscard]] std::string UsageText();
+
+}  // namespace magbeads

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/Handle.h"
+#include "platform/mesh/MeshLibrary.h"
+#include "platform/physics/PhysicsEvents.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace engine {
+
+class Scene;
+class Rigidbody;
+class Collider;
+
+/// Ties Rigidbody and Collider components to the physics world. Before each step it pushes
+/// transform changes made outside the step into the bodies (a moved dynamic body keeps its
+/// velocity, a kinematic one is driven to its transform, a moved or rescaled static collider
+/// follows); after Bullet's step it pulls the dynamic bodies' poses back into their transforms,
+/// then calls the trigger and contact handlers of the components on both sides.
+class PhysicsSystem final : private PhysicsEventListener {
+public:
+    explicit PhysicsSystem(Scene& scene, const PhysicsSettings& settings = DefaultSettings());
+    ~PhysicsSystem() override;
+
+    /// Settings sized for beads about 0.2 world units across under a gravity of -100.
+    static PhysicsSettings DefaultSettings();
+
+    [[nodiscard]] PhysicsWorld& World() { return world_; }
+    [[nodiscard]] MeshLibrary& Meshes() { return meshes_; }
+
+    /// One fixed step of `seconds` (the world's step length; kept for the frame loop's clarity).
+    void Step(float seconds);
+
+    /// The world's id of a body component's body (empty when it is not in the world).
+    [[nodiscard]] BodyId BodyOf(const Rigidbody& body) const;
+
+    void AddBody(Rigidbody& body);
+    void RemoveBody(Rigidbody& body);
+    void AddCollider(Collider& collider);
+    void RemoveCollider(Collider& collider);
+
+private:
+    struct BodyEntry {
+        Handle<Rigidbody> component;
+        BodyId id;
+        PhysicsPose lastPose;  // the transform's world pose as last pushed or pulled
+    };
+    struct ColliderEntry {
+        Handle<Collider> component;
+        ColliderId id;
+        BodyId body;           // empty: static
+        PhysicsPose lastPose;  // world pose (static) or pose relative to the body
+        Vec3 lastScale;
+    };
+
+    void OnTrigger(const TriggerEvent& event) override;
+    void OnContactEnter(const ContactEvent& event) override;
+    void PushTransforms();
+    void PullTransforms();
+    ColliderDesc DescribeCollider(Collider& c, Rigidbody* body);
+    [[nodiscard]] Collider* ColliderFromUserData(uint64_t userData) const;
+    void ReattachCollidersBelow(Rigidbody& body);
+
+    Scene& scene_;
+    PhysicsWorld world_;
+    MeshLibrary meshes_;
+    std::vector<BodyEntry> bodies_;                // indexed by the body's userData
+    std::vector<ColliderEntry> colliders_;         // indexed by the collider's userData
+    std::vector<std::vector<uint32_t>> touching_;  // per collider slot: trigger partners
+    std::vector<uint32_t> freeBodySlots_, freeColliderSlots_, pendingFreeColliders_;
+    bool pulledThisStep_ = false;
+};
+
+}  // namespace engine
