@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <numbers>
 #include <utility>
 
@@ -19,6 +20,9 @@ constexpr float kHighestPartial = 0.45f * kRate;
 float EndFadeSeconds(float clipSeconds) {
     return std::clamp(0.1f * clipSeconds, 0.008f, 0.1f);
 }
+
+/// Frames between two retunings of a swept filter: often enough to sound continuous.
+constexpr std::size_t kRetuneFrames = 8;
 
 float RaisedCosine(float x) {
     return 0.5f - 0.5f * std::cos(kPi * std::clamp(x, 0.0f, 1.0f));
@@ -50,22 +54,22 @@ std::size_t SynthBuffer::FrameAt(float seconds) const {
 }
 
 void SynthBuffer::AddPartials(float start, std::span<const SynthPartial> partials, float attack) {
-    float longest = 0;
-    for (const SynthPartial& p : partials) {
-        longest = std::max(longest, p.decay);
-    }
     std::size_t first = FrameAt(start);
-    std::size_t last = FrameAt(start + 10 * longest);  // e^-10: well below hearing
-    for (std::size_t i = first; i < last; ++i) {
-        double t = static_cast<double>(i - first) / kRate;
-        double sum = 0;
-        for (const SynthPartial& p : partials) {
-            if (p.frequency < kHighestPartial) {
-                sum += p.amplitude * std::exp(-t / p.decay) * std::sin(kTwoPi * p.frequency * t);
-            }
+    for (const SynthPartial& p : partials) {
+        if (p.frequency >= kHighestPartial || p.decay <= 0) {
+            continue;
         }
-        float fadeIn = attack > 0 ? RaisedCosine(static_cast<float>(t) / attack) : 1.0f;
-        samples[i] += fadeIn * static_cast<float>(sum);
+        // A damped sine is a phasor turned and shrunk by the same step every frame.
+        std::complex<double> phasor(p.amplitude, 0.0);
+        std::complex<double> step =
+            std::polar(std::exp(-1.0 / (p.decay * kRate)), kTwoPi * p.frequency / kRate);
+        std::size_t last = FrameAt(start + 10 * p.decay);  // e^-10: well below hearing
+        for (std::size_t i = first; i < last; ++i) {
+            float t = static_cast<float>(i - first) / kRate;
+            float fadeIn = t < attack ? RaisedCosine(t / attack) : 1.0f;
+            samples[i] += fadeIn * static_cast<float>(phasor.imag());
+            phasor *= step;
+        }
     }
 }
 
@@ -104,7 +108,9 @@ void SynthBuffer::AddNoise(float start, float seconds, std::uint32_t seed,
     soften.SetLowPass(softenAboveHz, 0.707f);
     for (std::size_t i = first; i < last; ++i) {
         float t = static_cast<float>(i - first) / kRate;
-        sweep(filter, t);
+        if ((i - first) % kRetuneFrames == 0) {
+            sweep(filter, t);
+        }
         samples[i] += envelope(t) * soften.Process(filter.Process(noise.Next()));
     }
 }
