@@ -34,13 +34,24 @@ namespace detail {
 inline std::string TypeName(const Json& j) {
     return j.type_name();
 }
+/// A number as a level designer wrote it: whole numbers without a fraction.
+inline std::string NumberText(double v) {
+    if (std::isfinite(v) && std::abs(v) < 1e15 && v == std::floor(v))
+        return std::to_string(static_cast<long long>(v));
+    return Json(v).dump();
+}
 inline bool CheckRange(double v, const Range& r, ReadContext& ctx, const std::string& ptr) {
-    if (v < r.min || v > r.max) {
-        ctx.Error(ptr, "value " + Json(v).dump() + " is outside " + Json(r.min).dump() + ".." +
-                           Json(r.max).dump());
-        return false;
+    if (v >= r.min && v <= r.max)
+        return true;
+    std::string value = "value " + NumberText(v);
+    if (!std::isfinite(r.max)) {
+        ctx.Error(ptr, value + " is below the minimum " + NumberText(r.min));
+    } else if (!std::isfinite(r.min)) {
+        ctx.Error(ptr, value + " is above the maximum " + NumberText(r.max));
+    } else {
+        ctx.Error(ptr, value + " is outside " + NumberText(r.min) + ".." + NumberText(r.max));
     }
-    return true;
+    return false;
 }
 }  // namespace detail
 

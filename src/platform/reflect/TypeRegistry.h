@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/core/Component.h"
+#include "platform/reflect/CheckContext.h"
 #include "platform/reflect/FieldList.h"
 
 namespace engine {
@@ -16,13 +17,20 @@ struct ClassInfo {
     std::string name;
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
+    /// The address the field descriptions work on for a component of this class (its own
+    /// class's `this`); empty for classes not registered through `Register<T>()`.
+    std::function<void*(Component&)> fieldOwner;
+    /// The class's consistency rule, run once every reference of the scene is resolved; empty
+    /// when the class declares none.
+    std::function<void(const Component&, CheckContext&)> check;
     std::vector<MethodInfo> methods;
     [[nodiscard]] const FieldInfo* Find(std::string_view field) const;
     [[nodiscard]] const MethodInfo* FindMethod(std::string_view method) const;
 };
 
 /// Every component class the scene file may name. Classes register once, at start-up, through
-/// `Register<T>()`, which calls `T::Describe(FieldList<T>&)` when the class has it.
+/// `Register<T>()`, which calls `T::Describe(FieldList<T>&)` when the class has it and takes
+/// `static void T::Check(const T&, CheckContext&)` as its consistency rule when it has one.
 class TypeRegistry {
 public:
     static TypeRegistry& Instance();
@@ -32,6 +40,12 @@ public:
         ClassInfo info;
         info.name = std::string(T::kClassName);
         info.create = [] { return std::make_unique<T>(); };
+        info.fieldOwner = [](Component& c) -> void* { return static_cast<T*>(&c); };
+        if constexpr (requires(const T& t, CheckContext& ctx) { T::Check(t, ctx); }) {
+            info.check = [](const Component& c, CheckContext& ctx) {
+                T::Check(static_cast<const T&>(c), ctx);
+            };
+        }
         FieldList<T> fields;
         if constexpr (requires(FieldList<T> & f) { T::Describe(f); })
             T::Describe(fields);
