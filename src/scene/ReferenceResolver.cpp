@@ -84,7 +84,8 @@ ReferenceResolver::Found ReferenceResolver::Walk(const Parsed& parsed) const {
         if (next == nullptr) {
             std::string where;
             if (cur->Parent() != nullptr) {
-                where = "no object " + Quoted(part) + " under " + Quoted(PathOf(*cur));
+                where =
+                    "no object " + Quoted(part) + " under " + Quoted(engine::ReferencePath(*cur));
             } else {
                 where = parsed.isTemplate ? "no template " + Quoted(part)
                                           : "no object " + Quoted("/" + std::string(part));
@@ -117,7 +118,7 @@ ResolvedReference ReferenceResolver::ResolveClass(
         if (object.ComponentAt(i).ClassName() == parsed.className)
             named.push_back(&object.ComponentAt(i));
     }
-    std::string objectPath = PathOf(object);
+    std::string objectPath = engine::ReferencePath(object);
     if (named.empty()) {
         if (registry_.Find(parsed.className) == nullptr) {
             std::vector<std::string_view> classes;
@@ -180,16 +181,6 @@ Component* ReferenceResolver::FindComponent(std::string_view path) const {
         return nullptr;
     Object* object = Walk(parsed).object;
     return object != nullptr ? object->FindComponent(parsed.className) : nullptr;
-}
-
-std::string ReferenceResolver::PathOf(const Object& object) {
-    std::string path;
-    const Object* o = &object;
-    for (; o->Parent() != nullptr; o = o->Parent())
-        path = "/" + o->name + path;
-    if (!path.empty() && o == &object.GetScene().TemplateRoot())
-        path[0] = '@';
-    return path.empty() ? "/" : path;
 }
 
 }  // namespace magbeads

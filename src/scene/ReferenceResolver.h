@@ -37,9 +37,6 @@ public:
     /// The component "path#Class" names, or nullptr (also without "#Class").
     [[nodiscard]] engine::Component* FindComponent(std::string_view path) const;
 
-    /// The reference path of an object: "/A/B" in the live tree, "@T/B" among templates.
-    [[nodiscard]] static std::string PathOf(const engine::Object& object);
-
 private:
     struct Parsed {
         bool isTemplate = false;

@@ -32,7 +32,7 @@ void SceneCheckContext::ErrorAt(const engine::Component& other, std::string_view
         if (entry.component == &other)
             return Report(entry.pointer, field, message);
     }
-    std::string where = ReferenceResolver::PathOf(other.GetObject()) + "#" +
+    std::string where = engine::ReferencePath(other.GetObject()) + "#" +
                         std::string(other.ClassName()) + "/" + std::string(field);
     Report(current_ != nullptr ? current_->pointer : "", "", where + ": " + message);
 }

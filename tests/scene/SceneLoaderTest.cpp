@@ -116,6 +116,20 @@ TEST_F(SceneLoaderTest, ReferencesInsideATemplatePointAtTheCopyOnceInstantiated)
     EXPECT_EQ(bead->GetComponent<Holder>()->target.Get(), bead->GetComponent<Target>());
 }
 
+TEST_F(SceneLoaderTest, ReferencesWrittenBackNameTheSamePaths) {
+    ASSERT_TRUE(loader.LoadFile(ScenePath("sound.json"), scene).Ok());
+    const engine::ClassInfo* info = engine::TypeRegistry::Instance().Find("Holder");
+    auto write = [&](const Holder& h, const char* field) { return info->Find(field)->write(&h); };
+    const Holder& live = *ComponentAt<Holder>(scene, "/Manager");
+    const Holder& inTemplate = *scene.FindTemplate("Bead")->GetComponent<Holder>();
+
+    EXPECT_EQ(write(live, "target"), "/Board/C0#Target");
+    EXPECT_EQ(write(live, "targets"), Json::parse(R"(["/Board/C0#Target", "/Board/C1#Target"])"));
+    EXPECT_EQ(write(live, "prefab"), "@Bead");
+    EXPECT_EQ(write(inTemplate, "prefab"), "@Bead/Model");
+    EXPECT_EQ(write(inTemplate, "target"), "@Bead#Target");
+}
+
 struct BrokenCase {
     const char* name;
     const char* patch;  // a JSON Patch applied to sound.json, or

@@ -2,6 +2,16 @@
 
 namespace engine {
 
+std::string ReferencePath(const Object& object) {
+    std::string path;
+    const Object* o = &object;
+    for (; o->Parent() != nullptr; o = o->Parent())
+        path = "/" + o->name + path;
+    if (!path.empty() && o == &object.GetScene().TemplateRoot())
+        path[0] = '@';
+    return path.empty() ? "/" : path;
+}
+
 void FieldCodec<Color>::Read(Color& v, const Json& j, ReadContext& ctx, const std::string& ptr,
                              const Range&) {
     if (j.is_string()) {

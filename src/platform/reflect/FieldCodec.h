@@ -229,6 +229,9 @@ struct FieldCodec<std::vector<T>> {
     }
 };
 
+/// The path a scene file names `object` by: "/A/B" in the live tree, "@T/B" among templates.
+std::string ReferencePath(const Object& object);
+
 /// References: a path to an object ("/Canvas/Panel", templates "@Bead/Child") or to a
 /// component on it ("/Canvas/Panel#Image"; without "#" the first component of the type).
 template <class T>
@@ -255,12 +258,12 @@ struct FieldCodec<Handle<T>> {
     }
     static Json Write(const Handle<T>& v) {
         if constexpr (std::is_same_v<T, Object>) {
-            return v ? Json(v->Path()) : Json(nullptr);
+            return v ? Json(ReferencePath(*v)) : Json(nullptr);
         } else if constexpr (std::is_same_v<T, Component>) {
-            return v ? Json(v->GetObject().Path() + "#" + std::string(v->ClassName()))
+            return v ? Json(ReferencePath(v->GetObject()) + "#" + std::string(v->ClassName()))
                      : Json(nullptr);
         } else {
-            return v ? Json(v->GetObject().Path() + "#" + std::string(T::kClassName))
+            return v ? Json(ReferencePath(v->GetObject()) + "#" + std::string(T::kClassName))
                      : Json(nullptr);
         }
     }
