@@ -233,7 +233,7 @@ struct FieldCodec<std::vector<T>> {
 std::string ReferencePath(const Object& object);
 
 /// References: a path to an object ("/Canvas/Panel", templates "@Bead/Child") or to a
-/// component on it ("/Canvas/Panel#Image"; without "#" the first component of the type).
+/// component on it ("/Canvas/Panel#Image"; without "#" the one component of the type).
 template <class T>
 struct FieldCodec<Handle<T>> {
     static constexpr const char* kType = "reference";
@@ -259,11 +259,9 @@ struct FieldCodec<Handle<T>> {
     static Json Write(const Handle<T>& v) {
         if constexpr (std::is_same_v<T, Object>) {
             return v ? Json(ReferencePath(*v)) : Json(nullptr);
-        } else if constexpr (std::is_same_v<T, Component>) {
-            return v ? Json(ReferencePath(v->GetObject()) + "#" + std::string(v->ClassName()))
-                     : Json(nullptr);
         } else {
-            return v ? Json(ReferencePath(v->GetObject()) + "#" + std::string(T::kClassName))
+            // The component's own class, which may be a subclass of T.
+            return v ? Json(ReferencePath(v->GetObject()) + "#" + std::string(v->ClassName()))
                      : Json(nullptr);
         }
     }
