@@ -1,0 +1,119 @@
+#include "platform/physics/BulletContext.h"
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+
+#include "platform/physics/BulletConvert.h"
+#include "platform/physics/LayerMatrix.h"
+
+namespace engine {
+
+namespace {
+
+bool IsTrigger(const btCollisionObject& object) {
+    return !object.hasContactResponse();
+}
+bool IsDynamic(const btCollisionObject& object) {
+    return !object.isStaticOrKinematicObject();
+}
+
+// Decides which broadphase pairs Bullet looks at. The proxies' filter group and mask hold layer
+// bits: the group has a bit per layer of the object's colliders, the mask the layers they meet.
+struct PairFilter final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0,
+                                 btBroadphaseProxy* proxy1) const override {
+        if ((proxy0->m_collisionFilterGroup & proxy1->m_collisionFilterMask) == 0 ||
+            (proxy1->m_collisionFilterGroup & proxy0->m_collisionFilterMask) == 0) {
+            return false;
+        }
+        const auto* a = static_cast<const btCollisionObject*>(proxy0->m_clientObject);
+        const auto* b = static_cast<const btCollisionObject*>(proxy1->m_clientObject);
+        const int ownerA = a->getUserIndex3();
+        if (ownerA >= 0 && ownerA == b->getUserIndex3()) {
+            return false;  // a body's colliders never meet each other
+        }
+        const bool triggerA = IsTrigger(*a);
+        const bool triggerB = IsTrigger(*b);
+        if (triggerA || triggerB) {
+            return !(triggerA && triggerB);  // triggers meet solid colliders only
+        }
+        return IsDynamic(*a) || IsDynamic(*b);  // static and kinematic colliders never touch
+    }
+};
+
+// Filters the pieces of compound bodies by their colliders' layers (the broadphase only sees a
+// body's layers all together). Shapes carry the layer matrix and their collider's layer.
+bool PiecesMeet(const btCollisionShape* a, const btCollisionShape* b) {
+    const auto* matrix = static_cast<const LayerMatrix*>(a->getUserPointer());
+    if (matrix == nullptr || matrix != b->getUserPointer()) {
+        return true;
+    }
+    return matrix->Collides(a->getUserIndex(), b->getUserIndex());
+}
+
+// Smooths contacts against the inner edges of triangle meshes.
+bool AdjustMeshEdgeContact(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int part0,
+                           int index0, const btCollisionObjectWrapper* wrap1, int part1,
+                           int index1) {
+    if (wrap1->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE) {
+        btAdjustInternalEdgeContacts(point, wrap1, wrap0, part1, index1);
+    } else if (wrap0->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE) {
+        btAdjustInternalEdgeContacts(point, wrap0, wrap1, part0, index0);
+    }
+    return false;
+}
+
+void InstallGlobalCallbacks() {
+    // Bullet keeps these process-wide; every world installs the same functions.
+    gCompoundChildShapePairCallback = PiecesMeet;
+    gCompoundCompoundChildShapePairCallback = PiecesMeet;
+    gContactAddedCallback = AdjustMeshEdgeContact;
+}
+
+}  // namespace
+
+BulletContext::BulletContext(const PhysicsSettings& settings) {
+    InstallGlobalCallbacks();
+    gDeactivationTime = settings.sleepTime;
+
+    btDefaultCollisionConstructionInfo info;
+    const int pool = std::max(4096, settings.expectedBodies * 12);
+    info.m_defaultMaxPersistentManifoldPoolSize = pool;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = pool;
+    configuration_ = std::make_unique<btDefaultCollisionConfiguration>(info);
+    dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
+    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    filter_ = std::make_unique<PairFilter>();
+    broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
+    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                       solver_.get(), configuration_.get());
+    // Only moving objects need their bounds refreshed; the world refreshes moved statics itself.
+    world_->setForceUpdateAllAabbs(false);
+    world_->setGravity(ToBullet(settings.gravity));
+    world_->getDispatchInfo().m_deterministicOverlappingPairs = settings.deterministicPairs;
+
+    btContactSolverInfo& solver = world_->getSolverInfo();
+    solver.m_numIterations = settings.solverIterations;
+    solver.m_splitImpulse = 1;
+    solver.m_splitImpulsePenetrationThreshold = -settings.splitImpulseDepth;
+    if (settings.warmStarting) {
+        solver.m_solverMode |= SOLVER_USE_WARMSTARTING;
+    } else {
+        solver.m_solverMode &= ~SOLVER_USE_WARMSTARTING;
+    }
+
+    emptyShape_ = std::make_unique<btEmptyShape>();
+    querySphereShape_ = std::make_unique<btSphereShape>(1.0f);
+    querySphere_ = std::make_unique<btCollisionObject>();
+    querySphere_->setCollisionShape(querySphereShape_.get());
+}
+
+BulletContext::~BulletContext() = default;
+
+}  // namespace engine

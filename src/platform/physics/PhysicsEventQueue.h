@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "platform/physics/PhysicsEvents.h"
+
+namespace engine {
+
+/// The events of a step waiting to be delivered, in order. Handlers may push more while the
+/// queue is delivered (they come after the rest) and drop the ones not yet delivered.
+class PhysicsEventQueue {
+public:
+    /// Makes room for `events` events up front.
+    void Reserve(std::size_t events) { entries_.reserve(events); }
+    void Push(const TriggerEvent& event);
+    void Push(const ContactEvent& event);
+
+    /// Drops every undelivered event that names `collider`, except trigger leaves, calling
+    /// onEnterDropped with each trigger enter it drops.
+    template <class EnterDropped>
+    void DropFor(ColliderId collider, EnterDropped&& onEnterDropped);
+
+    /// Delivers every event in order to `listener` (none when it is null), with those pushed
+    /// meanwhile, then empties the queue.
+    void Deliver(PhysicsEventListener* listener);
+    /// Events not yet delivered.
+    [[nodiscard]] std::size_t Pending() const { return entries_.size() - next_; }
+
+private:
+    struct Entry {
+        bool isContact = false;
+        bool dropped = false;
+        TriggerEvent trigger;
+        ContactEvent contact;
+    };
+    static bool Names(const Entry& entry, ColliderId collider);
+
+    std::vector<Entry> entries_;
+    std::size_t next_ = 0;
+};
+
+template <class EnterDropped>
+void PhysicsEventQueue::DropFor(ColliderId collider, EnterDropped&& onEnterDropped) {
+    for (std::size_t i = next_; i < entries_.size(); ++i) {
+        Entry& entry = entries_[i];
+        if (entry.dropped || !Names(entry, collider)) {
+            continue;
+        }
+        if (!entry.isContact && entry.trigger.phase == TriggerPhase::Leave) {
+            continue;
+        }
+        entry.dropped = true;
+        if (!entry.isContact && entry.trigger.phase == TriggerPhase::Enter) {
+            onEnterDropped(entry.trigger);
+        }
+    }
+}
+
+}  // namespace engine

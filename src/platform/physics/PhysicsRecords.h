@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <BulletCollision/CollisionShapes/btCompoundShape.h>
+#include <BulletDynamics/Dynamics/btRigidBody.h>
+
+#include "platform/physics/ColliderShape.h"
+#include "platform/physics/PhysicsIds.h"
+#include "platform/physics/PhysicsMaterial.h"
+#include "platform/physics/ShapeDesc.h"
+
+namespace engine {
+
+/// Marks "no slot" in the records.
+inline constexpr std::uint32_t kNoSlot = UINT32_MAX;
+
+/// What a PhysicsWorld keeps per body slot. Empty (no `body`) while the slot is free.
+struct BodyRecord {
+    BodyId id;
+    std::unique_ptr<btRigidBody> body;
+    /// The body's own compound of its solid colliders' pieces, when one collider does not do.
+    std::unique_ptr<btCompoundShape> compound;
+    /// Every collider attached to the body, solid and trigger, in creation order.
+    std::vector<std::uint32_t> colliders;
+    /// Collider slot of each child of `compound`.
+    std::vector<std::uint32_t> pieceColliders;
+    /// The one solid collider whose shape is the body's shape, or kNoSlot.
+    std::uint32_t directCollider = kNoSlot;
+    float mass = 1;
+    /// Inertia per kilogram about the body's axes, from its solid colliders.
+    btVector3 unitInertia{0.025f, 0.025f, 0.025f};
+    float drag = 0;
+    float angularDrag = 0;
+    bool kinematic = false;
+    bool useGravity = true;
+    bool freezeRotation = false;
+    bool enabled = true;
+    bool hasTarget = false;
+    /// Where `MoveKinematic` asked the body to be at the end of the next step.
+    btTransform target = btTransform::getIdentity();
+    /// Pose at the start of the step, for moving kinematic bodies in substeps.
+    btTransform stepStart = btTransform::getIdentity();
+    /// Force and torque to apply during the next step.
+    btVector3 force{0, 0, 0};
+    btVector3 torque{0, 0, 0};
+    bool pushed = false;
+    /// Velocity before the step resolved its contacts, for contact events.
+    btVector3 contactVelocity{0, 0, 0};
+    std::uint64_t userData = 0;
+};
+
+/// What a PhysicsWorld keeps per collider slot. Empty (no `shape`) while the slot is free.
+struct ColliderRecord {
+    ColliderId id;
+    ShapeDesc desc;
+    std::unique_ptr<ColliderShape> shape;
+    /// The collider's own collision object: static colliders and triggers. A solid collider on
+    /// a body is a piece of the body's shape instead.
+    std::unique_ptr<btCollisionObject> object;
+    std::uint32_t body = kNoSlot;
+    /// Pose relative to the body, or the world pose when static.
+    btTransform pose = btTransform::getIdentity();
+    Vec3 scale{1, 1, 1};
+    PhysicsMaterial material;
+    std::uint64_t userData = 0;
+    int layer = 0;
+    bool trigger = false;
+    bool enabled = true;
+    /// True while `object` is in Bullet's world.
+    bool inWorld = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,186 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/physics/BulletContext.h"
+#include "platform/physics/BulletConvert.h"
+#include "platform/physics/PhysicsRecords.h"
+
+namespace engine {
+
+namespace {
+
+// Marks the world busy delivering events for as long as it lives.
+struct DeliveryScope {
+    bool& flag;
+    explicit DeliveryScope(bool& f) : flag(f) { flag = true; }
+    ~DeliveryScope() { flag = false; }
+    DeliveryScope(const DeliveryScope&) = delete;
+    DeliveryScope& operator=(const DeliveryScope&) = delete;
+};
+
+float DragFactor(float drag, float step) {
+    return std::max(0.0f, 1.0f - drag * step);
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings) : settings_(settings) {
+    if (std::string problem = SettingsProblem(settings); !problem.empty()) {
+        throw std::invalid_argument("physics settings: " + problem);
+    }
+    const auto expected = static_cast<std::size_t>(settings.expectedBodies);
+    bodyIds_.Reserve(expected);
+    colliderIds_.Reserve(2 * expected);
+    bodies_.reserve(expected);
+    colliders_.reserve(2 * expected);
+    pushedBodies_.reserve(expected);
+    triggerPairs_.Reserve(expected);
+    contactPairs_.Reserve(8 * expected);
+    events_.Reserve(4 * expected);
+    bullet_ = std::make_unique<BulletContext>(settings);
+}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+BodyRecord* PhysicsWorld::Find(BodyId body) {
+    return bodyIds_.IsLive(body.index, body.generation) ? &bodies_[body.index] : nullptr;
+}
+
+const BodyRecord* PhysicsWorld::Find(BodyId body) const {
+    return bodyIds_.IsLive(body.index, body.generation) ? &bodies_[body.index] : nullptr;
+}
+
+ColliderRecord* PhysicsWorld::Find(ColliderId collider) {
+    return colliderIds_.IsLive(collider.index, collider.generation) ? &colliders_[collider.index]
+                                                                    : nullptr;
+}
+
+const ColliderRecord* PhysicsWorld::Find(ColliderId collider) const {
+    return colliderIds_.IsLive(collider.index, collider.generation) ? &colliders_[collider.index]
+                                                                    : nullptr;
+}
+
+bool PhysicsWorld::IsValid(BodyId body) const {
+    return Find(body) != nullptr;
+}
+
+bool PhysicsWorld::IsValid(ColliderId collider) const {
+    return Find(collider) != nullptr;
+}
+
+void PhysicsWorld::SetGravity(Vec3 gravity) {
+    if (!std::isfinite(gravity.x) || !std::isfinite(gravity.y) || !std::isfinite(gravity.z)) {
+        throw std::invalid_argument("PhysicsWorld::SetGravity: gravity is not finite");
+    }
+    settings_.gravity = gravity;
+    bullet_->World().setGravity(ToBullet(gravity));
+    // Bullet only updates awake bodies; sleeping ones would wake up with the old gravity.
+    for (BodyRecord& body : bodies_) {
+        if (body.body) {
+            ApplyBodyGravity(body);
+            if (!body.kinematic) {
+                body.body->activate(true);
+            }
+        }
+    }
+}
+
+void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
+    if (layers_.Collides(a, b) == collide) {
+        return;
+    }
+    layers_.Set(a, b, collide);
+    ReaddEverything();
+}
+
+void PhysicsWorld::Step(PhysicsEventListener* listener) {
+    if (delivering_) {
+        throw std::logic_error("PhysicsWorld::Step called from inside a physics event handler");
+    }
+    PrepareBodies();
+    const float substep = settings_.fixedStep / static_cast<float>(settings_.substeps);
+    for (int i = 0; i < settings_.substeps; ++i) {
+        PrepareSubstep(i);
+        bullet_->World().stepSimulation(substep, 0, substep);
+    }
+    FinishBodies();
+    CollectPairs();
+    QueueStepEvents();
+    DeliveryScope scope(delivering_);
+    events_.Deliver(listener);
+}
+
+void PhysicsWorld::PrepareBodies() {
+    const float step = settings_.fixedStep;
+    for (BodyRecord& record : bodies_) {
+        btRigidBody* body = record.body.get();
+        if (body == nullptr || !record.enabled || record.kinematic) {
+            continue;
+        }
+        if (body->isActive()) {
+            if (record.drag > 0) {
+                body->setLinearVelocity(body->getLinearVelocity() * DragFactor(record.drag, step));
+            }
+            if (record.angularDrag > 0) {
+                body->setAngularVelocity(body->getAngularVelocity() *
+                                         DragFactor(record.angularDrag, step));
+            }
+        }
+        record.contactVelocity = body->getLinearVelocity();
+    }
+    for (std::uint32_t slot : pushedBodies_) {
+        bodies_[slot].stepStart = bodies_[slot].body->getWorldTransform();
+    }
+}
+
+void PhysicsWorld::PrepareSubstep(int substep) {
+    const float t = static_cast<float>(substep + 1) / static_cast<float>(settings_.substeps);
+    for (std::uint32_t slot : pushedBodies_) {
+        BodyRecord& record = bodies_[slot];
+        if (!record.enabled) {
+            continue;
+        }
+        btRigidBody& body = *record.body;
+        if (record.hasTarget) {
+            const btTransform& from = record.stepStart;
+            btTransform pose(from.getRotation().slerp(record.target.getRotation(), t),
+                             from.getOrigin().lerp(record.target.getOrigin(), t));
+            body.setWorldTransform(pose);
+        }
+        if (record.pushed) {
+            // Bullet clears forces after every step of its own, so they go in again each time.
+            body.applyCentralForce(record.force);
+            body.applyTorque(record.torque);
+        }
+    }
+    for (std::uint32_t slot : attachedTriggers_) {
+        const ColliderRecord& trigger = colliders_[slot];
+        if (trigger.inWorld) {
+            trigger.object->setWorldTransform(WorldTransform(trigger));
+        }
+    }
+}
+
+void PhysicsWorld::FinishBodies() {
+    for (std::uint32_t slot : pushedBodies_) {
+        BodyRecord& record = bodies_[slot];
+        record.force.setZero();
+        record.torque.setZero();
+        record.pushed = false;
+        record.hasTarget = false;
+    }
+    pushedBodies_.clear();
+}
+
+std::size_t PhysicsWorld::AwakeBodyCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(bodies_.begin(), bodies_.end(), [](const BodyRecord& record) {
+            return record.body && record.enabled && !record.kinematic && record.body->isActive();
+        }));
+}
+
+}  // namespace engine

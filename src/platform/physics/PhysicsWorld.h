@@ -1,0 +1,238 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/physics/BodyDesc.h"
+#include "platform/physics/ColliderDesc.h"
+#include "platform/physics/IdAllocator.h"
+#include "platform/physics/LayerMatrix.h"
+#include "platform/physics/PairTracker.h"
+#include "platform/physics/PhysicsEventQueue.h"
+#include "platform/physics/PhysicsEvents.h"
+#include "platform/physics/PhysicsIds.h"
+#include "platform/physics/PhysicsMaterial.h"
+#include "platform/physics/PhysicsPose.h"
+#include "platform/physics/PhysicsSettings.h"
+#include "platform/physics/RaycastHit.h"
+
+class btCollisionObject;
+class btTransform;
+
+namespace engine {
+
+class BulletContext;
+struct BodyRecord;
+struct ColliderRecord;
+
+/// Every layer, for query masks.
+inline constexpr std::uint32_t kAllLayers = UINT32_MAX;
+
+/// A rigid-body world on Bullet that owns everything in it. Bodies and colliders are created
+/// only through it, from plain descriptions, and named by handles that go stale when their
+/// target is destroyed. Each `Step` advances one fixed step and then reports trigger and contact
+/// events, after Bullet has finished, so handlers may change the world freely.
+///
+/// Calls with a stale or empty handle do nothing (getters return defaults). Descriptions and
+/// values that cannot be simulated (a negative radius, a NaN velocity, layer 40) are refused with
+/// std::invalid_argument and leave the world as it was.
+class PhysicsWorld {
+public:
+    /// A world with `settings`; throws std::invalid_argument when SettingsProblem finds one.
+    explicit PhysicsWorld(const PhysicsSettings& settings = {});
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // World
+
+    [[nodiscard]] const PhysicsSettings& Settings() const { return settings_; }
+    /// Global gravity in world units per second squared; changing it wakes every body.
+    void SetGravity(Vec3 gravity);
+    [[nodiscard]] Vec3 Gravity() const { return settings_.gravity; }
+    /// Whether colliders on layers `a` and `b` (0 to 31) meet; all layers meet at first.
+    void SetLayerCollision(int a, int b, bool collide);
+    [[nodiscard]] bool LayersCollide(int a, int b) const { return layers_.Collides(a, b); }
+
+    /// Advances one fixed step: drag, forces, Bullet's step (or substeps), then the step's
+    /// trigger and contact events, and the leaves of colliders disabled or destroyed since the
+    /// last step, delivered to `listener` (dropped when null). Throws std::logic_error when
+    /// called from an event handler.
+    void Step(PhysicsEventListener* listener);
+
+    // Bodies
+
+    /// A new body; attach colliders to give it a shape.
+    [[nodiscard]] BodyId CreateBody(const BodyDesc& desc);
+    /// Destroys the body and every collider attached to it (their overlaps end with leaves).
+    void DestroyBody(BodyId body);
+    [[nodiscard]] bool IsValid(BodyId body) const;
+    /// Live bodies.
+    [[nodiscard]] std::size_t BodyCount() const { return bodyIds_.LiveCount(); }
+    /// The colliders attached to the body, solid and trigger, in creation order.
+    [[nodiscard]] std::vector<ColliderId> GetColliders(BodyId body) const;
+
+    [[nodiscard]] PhysicsPose GetPose(BodyId body) const;
+    /// Teleports the body, keeping its velocity, and wakes it.
+    void SetPose(BodyId body, const PhysicsPose& pose);
+    /// Moves a kinematic body to `pose` over the next step, so that it pushes and carries what
+    /// it meets with the matching velocity. On a dynamic body it acts as SetPose.
+    void MoveKinematic(BodyId body, const PhysicsPose& pose);
+
+    /// Linear velocity in world units per second.
+    [[nodiscard]] Vec3 GetVelocity(BodyId body) const;
+    /// Sets the linear velocity and wakes the body; ignored on kinematic bodies.
+    void SetVelocity(BodyId body, Vec3 velocity);
+    /// Angular velocity in radians per second about the world axes.
+    [[nodiscard]] Vec3 GetAngularVelocity(BodyId body) const;
+    /// Sets the angular velocity and wakes the body; ignored on kinematic bodies.
+    void SetAngularVelocity(BodyId body, Vec3 velocity);
+    /// Adds a force in newtons, applied through the centre during the next step only.
+    void AddForce(BodyId body, Vec3 force);
+    /// Adds a torque in newton metres, applied during the next step only.
+    void AddTorque(BodyId body, Vec3 torque);
+    /// Changes the momentum at once by `impulse` (newton seconds) through the centre.
+    void AddImpulse(BodyId body, Vec3 impulse);
+
+    /// Mass in kilograms.
+    [[nodiscard]] float GetMass(BodyId body) const;
+    void SetMass(BodyId body, float mass);
+    /// Linear drag per second (see BodyDesc::drag).
+    [[nodiscard]] float GetDrag(BodyId body) const;
+    void SetDrag(BodyId body, float drag);
+    /// Angular drag per second (see BodyDesc::angularDrag).
+    [[nodiscard]] float GetAngularDrag(BodyId body) const;
+    void SetAngularDrag(BodyId body, float drag);
+    [[nodiscard]] bool IsKinematic(BodyId body) const;
+    /// Switches between kinematic and dynamic; both velocities become zero and the body wakes.
+    void SetKinematic(BodyId body, bool kinematic);
+    [[nodiscard]] bool UsesGravity(BodyId body) const;
+    void SetUseGravity(BodyId body, bool useGravity);
+    [[nodiscard]] bool IsRotationFrozen(BodyId body) const;
+    /// Stops the body from turning (its angular velocity becomes zero) or lets it turn again.
+    void SetFreezeRotation(BodyId body, bool frozen);
+    [[nodiscard]] bool IsBodyEnabled(BodyId body) const;
+    /// Takes the body and its colliders out of the simulation (their overlaps end with leaves),
+    /// or puts them back.
+    void SetBodyEnabled(BodyId body, bool enabled);
+    /// True while Bullet has put the body to sleep.
+    [[nodiscard]] bool IsSleeping(BodyId body) const;
+    void WakeUp(BodyId body);
+    [[nodiscard]] std::uint64_t GetUserData(BodyId body) const;
+    void SetUserData(BodyId body, std::uint64_t userData);
+
+    // Colliders
+
+    /// A new collider, on `desc.body` or static.
+    [[nodiscard]] ColliderId CreateCollider(const ColliderDesc& desc);
+    /// Destroys the collider alone; its overlaps end with leaves. Its body keeps its others.
+    void DestroyCollider(ColliderId collider);
+    [[nodiscard]] bool IsValid(ColliderId collider) const;
+    /// Live colliders.
+    [[nodiscard]] std::size_t ColliderCount() const { return colliderIds_.LiveCount(); }
+    /// The body the collider moves with; empty when static.
+    [[nodiscard]] BodyId GetBody(ColliderId collider) const;
+    [[nodiscard]] bool IsTrigger(ColliderId collider) const;
+    [[nodiscard]] bool IsColliderEnabled(ColliderId collider) const;
+    /// Takes the collider out of the world (its overlaps end with leaves) or puts it back.
+    void SetColliderEnabled(ColliderId collider, bool enabled);
+    /// Pose relative to the body, or the world pose of a static collider.
+    [[nodiscard]] PhysicsPose GetColliderPose(ColliderId collider) const;
+    /// Sets the pose relative to the body, or moves a static collider (waking what it leaves
+    /// and what it reaches).
+    void SetColliderPose(ColliderId collider, const PhysicsPose& pose);
+    /// Where the collider is in the world.
+    [[nodiscard]] PhysicsPose GetColliderWorldPose(ColliderId collider) const;
+    /// World scale of the owning object.
+    [[nodiscard]] Vec3 GetColliderScale(ColliderId collider) const;
+    /// Rebuilds the shape at the new scale (ongoing overlaps carry on).
+    void SetColliderScale(ColliderId collider, Vec3 scale);
+    [[nodiscard]] int GetColliderLayer(ColliderId collider) const;
+    /// Moves the collider to another layer, 0 to 31.
+    void SetColliderLayer(ColliderId collider, int layer);
+    [[nodiscard]] PhysicsMaterial GetColliderMaterial(ColliderId collider) const;
+    /// Sets the surface; a body takes the surface of its first solid collider.
+    void SetColliderMaterial(ColliderId collider, const PhysicsMaterial& material);
+    [[nodiscard]] std::uint64_t GetUserData(ColliderId collider) const;
+    void SetUserData(ColliderId collider, std::uint64_t userData);
+
+    // Queries
+
+    /// The nearest enabled collider on `layerMask`'s layers that the ray from `origin` along
+    /// `direction` meets within `maxDistance` world units; triggers only if `hitTriggers`.
+    [[nodiscard]] std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance,
+                                                    std::uint32_t layerMask = kAllLayers,
+                                                    bool hitTriggers = false) const;
+    /// Fills `hits` (cleared first) with the enabled colliders on `layerMask`'s layers whose
+    /// shapes overlap the sphere, in handle order; triggers only if `hitTriggers`. Returns
+    /// their number.
+    std::size_t OverlapSphere(Vec3 center, float radius, std::vector<ColliderId>& hits,
+                              std::uint32_t layerMask = kAllLayers, bool hitTriggers = false) const;
+
+    /// Dynamic bodies in the simulation that are not asleep.
+    [[nodiscard]] std::size_t AwakeBodyCount() const;
+
+private:
+    [[nodiscard]] BodyRecord* Find(BodyId body);
+    [[nodiscard]] const BodyRecord* Find(BodyId body) const;
+    [[nodiscard]] ColliderRecord* Find(ColliderId collider);
+    [[nodiscard]] const ColliderRecord* Find(ColliderId collider) const;
+
+    // Bodies (PhysicsWorldBodies.cpp)
+    void RebuildBodyShape(BodyRecord& body);
+    void UpdateMassProperties(BodyRecord& body);
+    void ApplyBodyMaterial(BodyRecord& body);
+    void ApplyBodyGravity(BodyRecord& body);
+    void AddToWorld(BodyRecord& body);
+    void RemoveFromWorld(BodyRecord& body);
+    void SyncAttachedTriggers(const BodyRecord& body);
+
+    // Colliders (PhysicsWorldColliders.cpp)
+    void MakeColliderObject(ColliderRecord& collider);
+    [[nodiscard]] bool BelongsInWorld(const ColliderRecord& collider) const;
+    void UpdatePresence(ColliderRecord& collider);
+    void AddToWorld(ColliderRecord& collider);
+    void RemoveFromWorld(ColliderRecord& collider);
+    [[nodiscard]] btTransform WorldTransform(const ColliderRecord& collider) const;
+    void ReplaceShape(ColliderRecord& collider);
+    void DestroyColliderSlot(std::uint32_t slot);
+    void WakeBodiesTouching(const btCollisionObject& object);
+    void ReaddEverything();
+
+    // Events (PhysicsWorldEvents.cpp)
+    void EndPairs(ColliderId collider);
+    void CollectPairs();
+    void QueueStepEvents();
+    [[nodiscard]] ColliderId ColliderOf(const btCollisionObject& object, int piece) const;
+    [[nodiscard]] TriggerEvent MakeTriggerEvent(TriggerPhase phase, const TouchingPair& pair) const;
+    [[nodiscard]] ContactEvent MakeContactEvent(const TouchingPair& pair) const;
+    [[nodiscard]] Vec3 ContactVelocity(BodyId body) const;
+
+    // Step (PhysicsWorld.cpp)
+    void PrepareBodies();
+    void PrepareSubstep(int substep);
+    void FinishBodies();
+
+    PhysicsSettings settings_;
+    LayerMatrix layers_;
+    IdAllocator bodyIds_;
+    IdAllocator colliderIds_;
+    std::vector<BodyRecord> bodies_;
+    std::vector<ColliderRecord> colliders_;
+    /// Slots of triggers attached to bodies, moved with them before each Bullet step.
+    std::vector<std::uint32_t> attachedTriggers_;
+    /// Slots of bodies with a force, torque or kinematic target for the next step.
+    std::vector<std::uint32_t> pushedBodies_;
+    PairTracker triggerPairs_;
+    PairTracker contactPairs_;
+    PhysicsEventQueue events_;
+    bool delivering_ = false;
+    /// Declared last so that Bullet's world goes first, while the objects it refers to live.
+    std::unique_ptr<BulletContext> bullet_;
+};
+
+}  // namespace engine

@@ -1,0 +1,160 @@
+// PhysicsWorld: turning Bullet's contact manifolds into trigger and contact events.
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/physics/BulletContext.h"
+#include "platform/physics/BulletConvert.h"
+#include "platform/physics/PhysicsRecords.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace engine {
+
+namespace {
+
+bool IsOurs(const btCollisionObject& object) {
+    return object.getUserIndex2() == kBodyObject || object.getUserIndex2() == kColliderObject;
+}
+
+bool IsTriggerObject(const btCollisionObject& object) {
+    return !object.hasContactResponse();
+}
+
+}  // namespace
+
+void PhysicsWorld::EndPairs(ColliderId collider) {
+    // An enter not delivered yet is dropped with its pair, so no leave follows it.
+    events_.DropFor(collider, [this](const TriggerEvent& enter) {
+        triggerPairs_.ForgetPair(enter.trigger, enter.other);
+    });
+    triggerPairs_.Forget(collider, [this](const TouchingPair& pair) {
+        events_.Push(MakeTriggerEvent(TriggerPhase::Leave, pair));
+    });
+    contactPairs_.Forget(collider, [](const TouchingPair&) {});
+}
+
+ColliderId PhysicsWorld::ColliderOf(const btCollisionObject& object, int piece) const {
+    const auto slot = static_cast<std::size_t>(object.getUserIndex());
+    if (object.getUserIndex2() == kColliderObject) {
+        return colliders_[slot].id;
+    }
+    const BodyRecord& body = bodies_[slot];
+    if (body.directCollider != kNoSlot) {
+        return colliders_[body.directCollider].id;
+    }
+    if (body.pieceColliders.empty()) {
+        return {};
+    }
+    const bool known = piece >= 0 && static_cast<std::size_t>(piece) < body.pieceColliders.size();
+    return colliders_[body.pieceColliders[known ? static_cast<std::size_t>(piece) : 0]].id;
+}
+
+void PhysicsWorld::CollectPairs() {
+    triggerPairs_.BeginStep();
+    contactPairs_.BeginStep();
+    btCollisionDispatcher& dispatcher = bullet_->Dispatcher();
+    const int manifolds = dispatcher.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(i);
+        const int points = manifold.getNumContacts();
+        const btCollisionObject& object0 = *manifold.getBody0();
+        const btCollisionObject& object1 = *manifold.getBody1();
+        if (points == 0 || !IsOurs(object0) || !IsOurs(object1)) {
+            continue;
+        }
+        const bool trigger0 = IsTriggerObject(object0);
+        const bool trigger1 = IsTriggerObject(object1);
+        if (trigger0 && trigger1) {
+            continue;
+        }
+        if (trigger0 || trigger1) {
+            // Triggers count only points where the exact shapes meet or overlap.
+            const btCollisionObject& other = trigger0 ? object1 : object0;
+            const ColliderId trigger =
+                colliders_[static_cast<std::size_t>((trigger0 ? object0 : object1).getUserIndex())]
+                    .id;
+            for (int p = 0; p < points; ++p) {
+                const btManifoldPoint& point = manifold.getContactPoint(p);
+                if (point.getDistance() > 0) {
+                    continue;
+                }
+                const ColliderId touched =
+                    ColliderOf(other, trigger0 ? point.m_index1 : point.m_index0);
+                if (!touched.IsNull()) {
+                    triggerPairs_.Add({trigger, touched, FromBullet(point.getPositionWorldOnB()),
+                                       FromBullet(point.m_normalWorldOnB)});
+                }
+            }
+            continue;
+        }
+        // Solid pairs touch while Bullet keeps any point, that is within its contact threshold.
+        for (int p = 0; p < points; ++p) {
+            const btManifoldPoint& point = manifold.getContactPoint(p);
+            const ColliderId a = ColliderOf(object0, point.m_index0);
+            const ColliderId b = ColliderOf(object1, point.m_index1);
+            if (a.IsNull() || b.IsNull()) {
+                continue;
+            }
+            const Vec3 position = FromBullet(point.getPositionWorldOnB());
+            const Vec3 normal = FromBullet(point.m_normalWorldOnB);  // from object1 towards object0
+            contactPairs_.Add(a < b ? TouchingPair{a, b, position, normal}
+                                    : TouchingPair{b, a, position, -normal});
+        }
+    }
+}
+
+void PhysicsWorld::QueueStepEvents() {
+    triggerPairs_.EndStep(
+        [this](const TouchingPair& pair) {
+            events_.Push(MakeTriggerEvent(TriggerPhase::Enter, pair));
+        },
+        [this](const TouchingPair& pair) {
+            events_.Push(MakeTriggerEvent(TriggerPhase::Stay, pair));
+        },
+        [this](const TouchingPair& pair) {
+            events_.Push(MakeTriggerEvent(TriggerPhase::Leave, pair));
+        });
+    contactPairs_.EndStep(
+        [this](const TouchingPair& pair) { events_.Push(MakeContactEvent(pair)); },
+        [](const TouchingPair&) {}, [](const TouchingPair&) {});
+}
+
+TriggerEvent PhysicsWorld::MakeTriggerEvent(TriggerPhase phase, const TouchingPair& pair) const {
+    const ColliderRecord& trigger = colliders_[pair.a.index];
+    const ColliderRecord& other = colliders_[pair.b.index];
+    TriggerEvent event;
+    event.phase = phase;
+    event.trigger = pair.a;
+    event.other = pair.b;
+    event.triggerBody = trigger.body == kNoSlot ? BodyId{} : bodies_[trigger.body].id;
+    event.otherBody = other.body == kNoSlot ? BodyId{} : bodies_[other.body].id;
+    event.triggerUserData = trigger.userData;
+    event.otherUserData = other.userData;
+    return event;
+}
+
+ContactEvent PhysicsWorld::MakeContactEvent(const TouchingPair& pair) const {
+    const ColliderRecord& a = colliders_[pair.a.index];
+    const ColliderRecord& b = colliders_[pair.b.index];
+    ContactEvent event;
+    event.a = pair.a;
+    event.b = pair.b;
+    event.bodyA = a.body == kNoSlot ? BodyId{} : bodies_[a.body].id;
+    event.bodyB = b.body == kNoSlot ? BodyId{} : bodies_[b.body].id;
+    event.userDataA = a.userData;
+    event.userDataB = b.userData;
+    event.point = pair.point;
+    event.normal = pair.normal;
+    event.relativeVelocity = ContactVelocity(event.bodyA) - ContactVelocity(event.bodyB);
+    return event;
+}
+
+Vec3 PhysicsWorld::ContactVelocity(BodyId id) const {
+    const BodyRecord* body = Find(id);
+    if (body == nullptr) {
+        return {};
+    }
+    // A kinematic body's velocity is the one Bullet derived from its move during this step.
+    return FromBullet(body->kinematic ? body->body->getLinearVelocity() : body->contactVelocity);
+}
+
+}  // namespace engine
