@@ -285,6 +285,8 @@ void PhysicsSystem::OnTrigger(const TriggerEvent& e) {
         PullTransforms();
         pulledThisStep_ = true;
     }
+    // Two pieces of static scenery never report to each other: a body must take part.
+    if (e.triggerBody.IsNull() && e.otherBody.IsNull()) return;
     Collider* trigger = ColliderFromUserData(e.triggerUserData);
     Collider* other = ColliderFromUserData(e.otherUserData);
     if (trigger == nullptr || other == nullptr)

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/components/Collider.h"
+#include "platform/components/Rigidbody.h"
+#include "platform/runtime/Runtime.h"
+
+namespace engine {
+namespace {
+
+// Counts the trigger calls its object receives, by the other collider's object name.
+struct TriggerLog : ComponentOf<TriggerLog> {
+    static constexpr std::string_view kClassName = "TriggerLog";
+    std::vector<std::string> calls;
+    int stays = 0;
+    void OnTriggerEnter(Collider& other) override {
+        calls.push_back("enter " + other.GetObject().name);
+    }
+    void OnTriggerStay(Collider&) override { ++stays; }
+    void OnTriggerExit(Collider& other) override {
+        calls.push_back("exit " + other.GetObject().name);
+    }
+    void OnCollisionEnter(const Collision& c) override {
+        calls.push_back("contact " + c.other->GetObject().name);
+        lastSpeed = c.relativeVelocity.Length();
+    }
+    float lastSpeed = 0;
+};
+
+class PhysicsSystemTest : public ::testing::Test {
+protected:
+    Object* Floor() {
+        Object* floor = scene().CreateObject("Floor");
+        floor->GetTransform().SetPosition({0, -0.5f, 0});
+        floor->AddComponent<BoxCollider>()->size = {20, 1, 20};
+        return floor;
+    }
+    Object* Ball(const char* name, Vec3 at, Object* parent = nullptr) {
+        Object* o = scene().CreateObject(name, parent);
+        o->GetTransform().SetPosition(at);
+        o->AddComponent<Rigidbody>();
+        o->AddComponent<SphereCollider>()->radius = 0.1f;
+        return o;
+    }
+    // Objects are built as the scene file builds them: fields set before the engine calls.
+    void SetUp() override { scene().BeginLoad(); }
+    void Frames(int n) {
+        if (scene().Loading())
+            scene().EndLoad();
+        for (int i = 0; i < n; ++i)
+            rt.Frame(1.0f / 60.0f);
+    }
+    Scene& scene() { return rt.GetScene(); }
+    Runtime rt{RuntimeSettings{}};
+};
+
+TEST_F(PhysicsSystemTest, ABodyFallsAndComesToRestOnTheFloor) {
+    Floor();
+    Object* ball = Ball("Ball", {0, 2, 0});
+    Frames(180);
+    EXPECT_NEAR(ball->GetTransform().Position().y, 0.1f, 0.02f);
+    EXPECT_TRUE(ball->GetComponent<Rigidbody>()->IsSleeping());
+}
+
+TEST_F(PhysicsSystemTest, AFreeBodyUnderAMovingParentIsCarriedAlong) {
+    Floor();
+    Object* tube = scene().CreateObject("Tube");
+    Object* ball = Ball("Ball", {0, 0.1f, 0}, tube);
+    Frames(90);  // settle and sleep
+    for (int i = 0; i < 30; ++i) {
+        tube->GetTransform().Translate({0.05f, 0, 0});
+        Frames(1);
+    }
+    EXPECT_NEAR(ball->GetTransform().Position().x, 1.5f, 0.1f)
+        << "moved with its parent, not left where it slept";
+}
+
+TEST_F(PhysicsSystemTest, TriggersReportEnterStayAndLeaveToBothSides) {
+    Floor();
+    Object* zone = scene().CreateObject("Zone");
+    zone->GetTransform().SetPosition({0, 0.5f, 0});
+    auto* box = zone->AddComponent<BoxCollider>();
+    box->isTrigger = true;
+    auto* zoneLog = zone->AddComponent<TriggerLog>();
+    Object* ball = Ball("Ball", {0, 0.5f, 0});
+    auto* ballLog = ball->AddComponent<TriggerLog>();
+    Frames(3);
+    ASSERT_EQ(zoneLog->calls, (std::vector<std::string>{"enter Ball"}));
+    EXPECT_GE(zoneLog->stays, 1);
+    EXPECT_EQ(ballLog->calls.front(), "enter Zone");
+
+    // Moving the ball out by hand ends the overlap.
+    ball->GetTransform().SetPosition({5, 0.1f, 0});
+    Frames(2);
+    EXPECT_EQ(zoneLog->calls.back(), "exit Ball");
+}
+
+TEST_F(PhysicsSystemTest, ATriggerHearsTheLeaveOfABodyDestroyedOrDeactivatedInside) {
+    Object* zone = scene().CreateObject("Zone");
+    auto* box = zone->AddComponent<BoxCollider>();
+    box->isTrigger = true;
+    box->size = {4, 4, 4};
+    auto* log = zone->AddComponent<TriggerLog>();
+    Floor();
+    Object* a = Ball("A", {-1, 0.1f, 0});
+    Object* b = Ball("B", {1, 0.1f, 0});
+    Frames(2);
+    ASSERT_EQ(log->calls.size(), 2u);
+
+    scene().Destroy(a);
+    b->SetActive(false);
+    Frames(1);
+    EXPECT_EQ(log->calls, (std::vector<std::string>{"enter A", "enter B", "exit B", "exit A"}));
+    Frames(3);
+    EXPECT_EQ(log->calls.size(), 4u) << "nothing reported twice or about a dead object";
+}
+
+TEST_F(PhysicsSystemTest, ContactsReportTheRelativeSpeedOfTheBodies) {
+    Floor()->AddComponent<TriggerLog>();
+    Object* ball = Ball("Ball", {0, 0.1f, 0});
+    ball->GetComponent<Rigidbody>()->useGravity = false;
+    Frames(1);
+    ball->GetTransform().SetPosition({0, 1, 0});
+    ball->GetComponent<Rigidbody>()->SetVelocity({0, -6, 0});
+    auto* floorLog = scene().Find("Floor")->GetComponent<TriggerLog>();
+    Frames(20);
+    ASSERT_FALSE(floorLog->calls.empty());
+    EXPECT_EQ(floorLog->calls.front(), "contact Ball");
+    EXPECT_NEAR(floorLog->lastSpeed, 6.0f, 0.6f);
+}
+
+}  // namespace
+}  // namespace engine
