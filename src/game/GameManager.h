@@ -613,6 +613,11 @@ public:
     [[nodiscard]] std::int32_t ReadSaved(const SavedKey& key) const;
     /// Saves `value` under `key` (nothing without a store).
     void WriteSaved(const SavedKey& key, std::int32_t value);
+    /// A saved count; a negative one is corrected to the key's default (saved and logged).
+    [[nodiscard]] std::int32_t ReadSavedCount(const SavedKey& key);
+    /// A saved index into a list of `count` entries called `what`; a negative one takes the
+    /// key's default and one past the end wraps (saved and logged).
+    [[nodiscard]] std::int32_t ReadSavedIndex(const SavedKey& key, int count, const char* what);
     /// Calls `operation` on this manager after `seconds` of real time, unless it is gone.
     void DelayedCall(float seconds, void (GameManager::*operation)());
     /// A completion callback named `name` that calls `operation` on this manager if it lives.

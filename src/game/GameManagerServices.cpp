@@ -1,3 +1,5 @@
+#include <iostream>
+
 #include "game/GameManager.h"
 #include "platform/core/Scene.h"
 #include "platform/sdk/Haptics.h"
@@ -34,6 +36,16 @@ std::int32_t GameManager::ReadSaved(const SavedKey& key) const {
 void GameManager::WriteSaved(const SavedKey& key, std::int32_t value) {
     if (engine::Store* store = GetStore())
         magbeads::WriteSaved(*store, key, value);
+}
+
+std::int32_t GameManager::ReadSavedCount(const SavedKey& key) {
+    engine::Store* store = GetStore();
+    return store ? magbeads::ReadSavedCount(*store, key, std::cerr) : key.defaultValue;
+}
+
+std::int32_t GameManager::ReadSavedIndex(const SavedKey& key, int count, const char* what) {
+    engine::Store* store = GetStore();
+    return store ? magbeads::ReadSavedIndex(*store, key, count, what, std::cerr) : key.defaultValue;
 }
 
 void GameManager::DelayedCall(float seconds, void (GameManager::*operation)()) {
