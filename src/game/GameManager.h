@@ -292,6 +292,8 @@ public:
 
     /// Index of the regular level in play (the saved "CurrentLevel" at its load).
     int currentLevelIndex = 0;
+    /// Levels loaded so far in this run; reports and the built-in player watch it.
+    int levelLoadCount = 0;
     /// Index of the alternative level in play, or -1.
     int altAbTestLevelIndex = -1;
     /// Completed passes through the regular level list.

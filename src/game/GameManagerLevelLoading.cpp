@@ -65,6 +65,7 @@ bool GameManager::screenIsTallAspect() const {
 
 void GameManager::LoadLevel() {
     engine::Scene& scene = GetScene();
+    ++levelLoadCount;
 
     engine::Physics::SetGravity(scene, {0, defaultGravity, 0});
     swirlForcesEnabled = false;
