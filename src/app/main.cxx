@@ -1,6 +1,46 @@
 #include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
 
-int main() {
-    std::puts("magbeads");
-    return 0;
+#include "app/CommandLine.h"
+#include "app/GameApp.h"
+#include "app/HeadlessRunner.h"
+#include "scene/SceneLoader.h"
+#ifdef MAGBEADS_HAS_DESKTOP
+#include "app/DesktopRunner.h"
+#endif
+
+int main(int argc, char** argv) {
+    using namespace magbeads;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    ParsedCommandLine parsed = ParseCommandLine(args);
+    if (!parsed.error.empty()) {
+        std::cerr << "magbeads: " << parsed.error << "\n\n" << UsageText();
+        return 2;
+    }
+    const Options& o = parsed.options;
+    if (o.help) {
+        std::cout << UsageText();
+        return 0;
+    }
+    if (o.version) {
+        std::cout << "magbeads " << MAGBEADS_VERSION << '\n';
+        return 0;
+    }
+    if (o.checkScene) {
+        RegisterAllComponents();
+        return CheckScene(ResolveScenePath(o));
+    }
+    auto app = GameApp::Create(o, std::cerr);
+    if (!app)
+        return 2;
+    if (o.headless)
+        return RunHeadless(*app);
+#ifdef MAGBEADS_HAS_DESKTOP
+    return RunDesktop(*app);
+#else
+    std::cerr << "magbeads: built without a window; use --headless\n";
+    return 2;
+#endif
 }

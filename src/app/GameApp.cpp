@@ -1,0 +1,114 @@
+#include "app/GameApp.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#include "game/GameManager.h"
+#include "platform/components/EngineComponents.h"
+
+namespace magbeads {
+
+namespace fs = std::filesystem;
+
+void RegisterAllComponents() {
+    engine::RegisterEngineComponents();
+    RegisterGameComponents();
+}
+
+std::string ResolveScenePath(const Options& options) {
+    if (!options.scenePath.empty())
+        return options.scenePath;
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        // Installed: <prefix>/games/magbeads with data in <prefix>/share/games/magbeads.
+        fs::path installed = exe.parent_path().parent_path() / "share/games/magbeads/scene.json";
+        if (fs::exists(installed, ec))
+            return installed.string();
+    }
+#ifdef MAGBEADS_SOURCE_ASSETS
+    return std::string(MAGBEADS_SOURCE_ASSETS) + "/scene.json";
+#else
+    return "assets/scene.json";
+#endif
+}
+
+std::string ResolveSavePath(const Options& options) {
+    if (!options.savePath.empty())
+        return options.savePath;
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg != nullptr && *xdg == '/')
+        return std::string(xdg) + "/magbeads/save.db";
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && *home != '\0')
+        return std::string(home) + "/.local/share/magbeads/save.db";
+    return "magbeads-save.db";
+}
+
+std::unique_ptr<GameApp> GameApp::Create(const Options& options, std::ostream& err) {
+    RegisterAllComponents();
+    std::unique_ptr<GameApp> app(new GameApp(options));
+    if (!app->OpenOutputs(err))
+        return nullptr;
+
+    engine::RuntimeSettings settings;
+    settings.seed = options.seed;
+    settings.savePath = ResolveSavePath(options);
+    settings.sdk.remoteValues = options.remote;
+    settings.sdk.rewardedVideoAvailable = options.rewardedVideoAvailable;
+    settings.sdk.rewardedVideoOutcome = options.rewardedVideoWatched
+                                            ? engine::RewardedVideoOutcome::Watched
+                                            : engine::RewardedVideoOutcome::ClosedEarly;
+    settings.screen = {static_cast<float>(options.screenWidth),
+                       static_cast<float>(options.screenHeight)};
+    settings.log = &err;
+    app->runtime_ = std::make_unique<engine::Runtime>(settings);
+    if (app->sdkLog_ != nullptr)
+        app->runtime_->Sdks().SetLogStream(app->sdkLog_);
+
+    std::string scenePath = ResolveScenePath(options);
+    app->loaded_ = SceneLoader().LoadFile(scenePath, app->Scene());
+    if (!app->loaded_.Ok()) {
+        for (const auto& p : app->loaded_.problems)
+            err << FormatProblem(scenePath, p) << '\n';
+        return nullptr;
+    }
+    std::vector<GameManager*> managers;
+    app->Scene().Root().GetComponentsInChildren(managers, true);
+    if (!managers.empty())
+        app->manager_ = managers.front();
+    return app;
+}
+
+GameApp::~GameApp() {
+    // The scene goes before the streams its SDK log writes to.
+    runtime_.reset();
+}
+
+GameManager* GameApp::Manager() const {
+    return manager_.Get();
+}
+
+bool GameApp::OpenOutputs(std::ostream& err) {
+    auto open = [&](const std::string& path, std::ofstream& file, std::ostream*& out,
+                    const char* flag) {
+        if (path.empty())
+            return true;
+        if (path == "-") {
+            out = &std::cout;
+            return true;
+        }
+        file.open(path, std::ios::out | std::ios::trunc);
+        if (!file) {
+            err << "magbeads: " << flag << ": cannot write " << path << '\n';
+            return false;
+        }
+        out = &file;
+        return true;
+    };
+    return open(options_.reportPath, reportFile_, report_, "--report") &&
+           open(options_.sdkLogPath, sdkLogFile_, sdkLog_, "--sdk-log");
+}
+
+}  // namespace magbeads

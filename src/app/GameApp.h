@@ -1,0 +1,60 @@
+#pragma once
+
+#include <fstream>
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "platform/runtime/Runtime.h"
+#include "scene/SceneLoader.h"
+
+namespace magbeads {
+
+class GameManager;
+
+/// The game as the executable runs it: the engine runtime set up from the command line, the
+/// scene file loaded into it, and the output files it writes.
+class GameApp {
+public:
+    /// Sets everything up; on a bad scene file or output path returns nullptr after writing
+    /// what is wrong to `err`.
+    static std::unique_ptr<GameApp> Create(const Options& options, std::ostream& err);
+    ~GameApp();
+
+    [[nodiscard]] engine::Runtime& Runtime() { return *runtime_; }
+    [[nodiscard]] engine::Scene& Scene() { return runtime_->GetScene(); }
+    /// The scene's GameManager, or nullptr when the scene has none.
+    [[nodiscard]] GameManager* Manager() const;
+    [[nodiscard]] const Options& GetOptions() const { return options_; }
+    /// The report stream (--report), or nullptr.
+    [[nodiscard]] std::ostream* Report() { return report_; }
+
+    /// Runs one frame of `seconds`.
+    void Frame(float seconds) { runtime_->Frame(seconds); }
+
+private:
+    explicit GameApp(const Options& options) : options_(options) {}
+    bool OpenOutputs(std::ostream& err);
+
+    Options options_;
+    std::unique_ptr<engine::Runtime> runtime_;
+    SceneLoadResult loaded_;
+    std::ofstream reportFile_, sdkLogFile_;
+    std::ostream* report_ = nullptr;
+    std::ostream* sdkLog_ = nullptr;
+    engine::Handle<GameManager> manager_;
+};
+
+/// Registers every component class the scene file may name (idempotent).
+void RegisterAllComponents();
+
+/// The scene file to load: --scene, else the one installed beside the executable, else the
+/// source tree's.
+[[nodiscard]] std::string ResolveScenePath(const Options& options);
+
+/// The store file to use: --save, else $XDG_DATA_HOME/magbeads/save.db, else
+/// ~/.local/share/magbeads/save.db.
+[[nodiscard]] std::string ResolveSavePath(const Options& options);
+
+}  // namespace magbeads

@@ -1,0 +1,40 @@
+#include "app/RunLoop.h"
+
+#include "app/GameApp.h"
+#include "game/GameManager.h"
+
+namespace magbeads {
+
+RunLoop::RunLoop(GameApp& app) : app_(app), reporter_(app.Report()) {
+    if (app.GetOptions().autoplayLevels > 0) {
+        player_ = std::make_unique<AutoPlayer>(app.Scene(), app.GetOptions().offers);
+    }
+}
+
+void RunLoop::BeforeFrame() {
+    if (player_ && app_.Manager() != nullptr)
+        player_->Act(*app_.Manager());
+}
+
+bool RunLoop::AfterFrame() {
+    const Options& o = app_.GetOptions();
+    engine::Scene& scene = app_.Scene();
+    GameManager* gm = app_.Manager();
+    if (gm != nullptr)
+        reporter_.Observe(*gm, scene);
+    if (o.autoplayLevels > 0 && reporter_.Won() >= o.autoplayLevels) {
+        exitStatus_ = 0;
+        return true;
+    }
+    // A level not won in time is abandoned; so is a game that never reaches a level.
+    bool overdue = reporter_.InLevel() ? reporter_.LevelSimSeconds(scene) > o.maxSimSeconds
+                                       : scene.time.time > o.maxSimSeconds + 60;
+    if (overdue && (o.headless || o.autoplayLevels > 0)) {
+        reporter_.Abandon(scene);
+        exitStatus_ = 1;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace magbeads
