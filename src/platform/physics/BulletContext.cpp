@@ -4,6 +4,7 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <BulletCollision/CollisionShapes/btTriangleShape.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -56,14 +57,48 @@ bool PiecesMeet(const btCollisionShape* a, const btCollisionShape* b) {
     return matrix->Collides(a->getUserIndex(), b->getUserIndex());
 }
 
-// Smooths contacts against the inner edges of triangle meshes.
+// After Bullet has turned an inner-edge contact's normal to the face normal, puts the point of a
+// sphere back under its centre along that normal, with the matching depth. Left off the centre,
+// the point would make the corrected normal twist the sphere, and it would still stumble.
+void PutSphereContactUnderCentre(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0,
+                                 const btCollisionObjectWrapper* wrap1) {
+    const bool sphereIs0 = wrap0->getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE;
+    const btCollisionObjectWrapper* sphereWrap = sphereIs0 ? wrap0 : wrap1;
+    const btCollisionObjectWrapper* triangleWrap = sphereIs0 ? wrap1 : wrap0;
+    if (sphereWrap->getCollisionShape()->getShapeType() != SPHERE_SHAPE_PROXYTYPE) {
+        return;
+    }
+    const auto& triangle = static_cast<const btTriangleShape&>(*triangleWrap->getCollisionShape());
+    const auto& sphere = static_cast<const btSphereShape&>(*sphereWrap->getCollisionShape());
+    // The normal points from body B towards body A: here from the triangle to the sphere.
+    const btVector3 up = sphereIs0 ? point.m_normalWorldOnB : -point.m_normalWorldOnB;
+    const btVector3 centre = sphereWrap->getWorldTransform().getOrigin();
+    const btVector3 corner = triangleWrap->getWorldTransform()(triangle.m_vertices1[0]);
+    const btScalar depth = (centre - corner).dot(up) - sphere.getRadius();
+    const btVector3 onSphere = centre - up * sphere.getRadius();
+    const btVector3 onTriangle = onSphere - up * depth;
+    point.m_distance1 = depth;
+    point.m_positionWorldOnA = sphereIs0 ? onSphere : onTriangle;
+    point.m_positionWorldOnB = sphereIs0 ? onTriangle : onSphere;
+    point.m_localPointA = wrap0->getWorldTransform().invXform(point.m_positionWorldOnA);
+    point.m_localPointB = wrap1->getWorldTransform().invXform(point.m_positionWorldOnB);
+}
+
+// Smooths contacts against the inner edges of triangle meshes, so that balls roll across the
+// edges and corners between triangles of a flat floor without bumping.
 bool AdjustMeshEdgeContact(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int part0,
                            int index0, const btCollisionObjectWrapper* wrap1, int part1,
                            int index1) {
+    const btVector3 normal = point.m_normalWorldOnB;
     if (wrap1->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE) {
         btAdjustInternalEdgeContacts(point, wrap1, wrap0, part1, index1);
     } else if (wrap0->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE) {
         btAdjustInternalEdgeContacts(point, wrap0, wrap1, part0, index0);
+    } else {
+        return false;
+    }
+    if ((point.m_normalWorldOnB - normal).length2() > 1e-8f) {
+        PutSphereContactUnderCentre(point, wrap0, wrap1);
     }
     return false;
 }

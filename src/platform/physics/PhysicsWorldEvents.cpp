@@ -54,7 +54,7 @@ void PhysicsWorld::CollectPairs() {
     btCollisionDispatcher& dispatcher = bullet_->Dispatcher();
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
-        const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(i);
+        btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(i);
         const int points = manifold.getNumContacts();
         const btCollisionObject& object0 = *manifold.getBody0();
         const btCollisionObject& object1 = *manifold.getBody1();
@@ -84,6 +84,11 @@ void PhysicsWorld::CollectPairs() {
                                        FromBullet(point.m_normalWorldOnB)});
                 }
             }
+            // Bullet keeps old points and only re-measures them along their first normal, so a
+            // shape passing through a trigger would keep a stale deep point until the broadphase
+            // lets go. Nothing solves trigger points: next step starts from fresh ones. Triggers
+            // never sleep, so the narrow phase refills this every step.
+            manifold.clearManifold();
             continue;
         }
         // Solid pairs touch while Bullet keeps any point, that is within its contact threshold.

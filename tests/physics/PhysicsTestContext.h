@@ -1,0 +1,117 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "platform/physics/PhysicsWorld.h"
+
+namespace engine::test {
+
+/// Records every event of a step and can run a handler on each, as game code would.
+class RecordingListener final : public PhysicsEventListener {
+public:
+    std::vector<TriggerEvent> triggers;
+    std::vector<ContactEvent> contacts;
+    std::function<void(const TriggerEvent&)> onTrigger;
+    std::function<void(const ContactEvent&)> onContact;
+
+    void OnTrigger(const TriggerEvent& event) override {
+        triggers.push_back(event);
+        if (onTrigger) {
+            onTrigger(event);
+        }
+    }
+    void OnContactEnter(const ContactEvent& event) override {
+        contacts.push_back(event);
+        if (onContact) {
+            onContact(event);
+        }
+    }
+    void Clear() {
+        triggers.clear();
+        contacts.clear();
+    }
+    /// Trigger events of `phase` between `trigger` and `other`.
+    [[nodiscard]] int Count(TriggerPhase phase, ColliderId trigger, ColliderId other) const {
+        int n = 0;
+        for (const TriggerEvent& e : triggers) {
+            n += e.phase == phase && e.trigger == trigger && e.other == other ? 1 : 0;
+        }
+        return n;
+    }
+    /// Trigger and contact events that name `collider`.
+    [[nodiscard]] int Mentions(ColliderId collider) const {
+        int n = 0;
+        for (const TriggerEvent& e : triggers) {
+            n += e.trigger == collider || e.other == collider ? 1 : 0;
+        }
+        for (const ContactEvent& e : contacts) {
+            n += e.a == collider || e.b == collider ? 1 : 0;
+        }
+        return n;
+    }
+};
+
+/// Settings of the game's scale: beads about 0.2 across under gravity -100.
+inline PhysicsSettings BeadSettings() {
+    PhysicsSettings settings;
+    settings.gravity = {0, -100, 0};
+    return settings;
+}
+
+/// A world with helpers to place balls, floors and triggers, and a recording listener.
+struct PhysicsTestContext {
+    PhysicsWorld world;
+    RecordingListener events;
+
+    explicit PhysicsTestContext(const PhysicsSettings& settings = BeadSettings())
+        : world(settings) {}
+
+    /// A dynamic ball with a sphere collider; returns the body.
+    BodyId Ball(Vec3 position, float radius = 0.1f, Vec3 velocity = {}, int layer = 0) {
+        BodyDesc body;
+        body.pose.position = position;
+        body.velocity = velocity;
+        body.mass = 0.05f;
+        const BodyId id = world.CreateBody(body);
+        ColliderDesc collider;
+        collider.shape = ShapeDesc::Sphere(radius);
+        collider.body = id;
+        collider.layer = layer;
+        collider.material.rollingFriction = 0.02f;
+        (void)world.CreateCollider(collider);
+        return id;
+    }
+
+    /// The first collider of a body.
+    [[nodiscard]] ColliderId ColliderOf(BodyId body) const {
+        return world.GetColliders(body).at(0);
+    }
+
+    /// A static box whose top face is at `top`, centred on x and z.
+    ColliderId Floor(float top = 0, Vec3 half = {5, 0.5f, 10}, int layer = 0) {
+        ColliderDesc floor;
+        floor.shape = ShapeDesc::Box(half);
+        floor.pose.position = {0, top - half.y, 0};
+        floor.layer = layer;
+        return world.CreateCollider(floor);
+    }
+
+    /// A static box trigger.
+    ColliderId BoxTrigger(Vec3 center, Vec3 half, Quat rotation = {}) {
+        ColliderDesc trigger;
+        trigger.shape = ShapeDesc::Box(half);
+        trigger.pose = {center, rotation};
+        trigger.isTrigger = true;
+        return world.CreateCollider(trigger);
+    }
+
+    /// Runs `steps` physics steps, delivering to `events`.
+    void Step(int steps = 1) {
+        for (int i = 0; i < steps; ++i) {
+            world.Step(&events);
+        }
+    }
+};
+
+}  // namespace engine::test

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "physics/PhysicsTestContext.h"
+
+namespace engine::test {
+namespace {
+
+PhysicsSettings Weightless() {
+    PhysicsSettings settings = BeadSettings();
+    settings.gravity = {};
+    return settings;
+}
+
+BodyId SpinningBall(PhysicsWorld& world, float drag, float angularDrag) {
+    BodyDesc desc;
+    desc.velocity = {2, 0, -1};
+    desc.angularVelocity = {0, 3, 0};
+    desc.drag = drag;
+    desc.angularDrag = angularDrag;
+    const BodyId body = world.CreateBody(desc);
+    ColliderDesc sphere;
+    sphere.shape = ShapeDesc::Sphere(0.1f);
+    sphere.body = body;
+    (void)world.CreateCollider(sphere);
+    return body;
+}
+
+TEST(PhysicsWorldBodies, DragScalesVelocityByOneMinusDragTimesStepEachStep) {
+    struct Case {
+        float drag;
+        float angularDrag;
+        int steps;
+    };
+    // The last case's drag x step exceeds 1: the factor stops at 0 instead of reversing.
+    const Case cases[] = {{0, 0, 5}, {0.5f, 0.05f, 5}, {5, 2, 12}, {90, 120, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "drag " << c.drag << ", angular " << c.angularDrag);
+        PhysicsWorld world(Weightless());
+        const BodyId ball = SpinningBall(world, c.drag, c.angularDrag);
+        for (int i = 0; i < c.steps; ++i) {
+            world.Step(nullptr);
+        }
+        const float step = world.Settings().fixedStep;
+        const float linear = std::pow(std::max(0.0f, 1 - c.drag * step), float(c.steps));
+        const float angular = std::pow(std::max(0.0f, 1 - c.angularDrag * step), float(c.steps));
+        EXPECT_NEAR(world.GetVelocity(ball).x, 2 * linear, 1e-5f);
+        EXPECT_NEAR(world.GetVelocity(ball).z, -1 * linear, 1e-5f);
+        EXPECT_NEAR(world.GetAngularVelocity(ball).y, 3 * angular, 1e-5f);
+    }
+}
+
+TEST(PhysicsWorldBodies, AForceActsForTheNextStepOnlyAndAnImpulseAtOnce) {
+    PhysicsWorld world(Weightless());
+    const BodyId ball = SpinningBall(world, 0, 0);
+    world.SetVelocity(ball, {});
+    world.SetMass(ball, 2);
+    world.AddForce(ball, {6, 0, 0});
+    world.AddForce(ball, {6, 0, 0});  // forces add up
+    world.Step(nullptr);
+    const float step = world.Settings().fixedStep;
+    EXPECT_NEAR(world.GetVelocity(ball).x, 12 / 2.0f * step, 1e-5f);
+    world.Step(nullptr);
+    EXPECT_NEAR(world.GetVelocity(ball).x, 12 / 2.0f * step, 1e-5f) << "no force left over";
+    world.AddImpulse(ball, {0, 4, 0});
+    EXPECT_NEAR(world.GetVelocity(ball).y, 2, 1e-5f);
+}
+
+TEST(PhysicsWorldBodies, GravityFollowsTheWorldAndTheBodysFlag) {
+    PhysicsTestContext t;
+    const BodyId falls = t.Ball({0, 5, 0});
+    const BodyId floats = t.Ball({1, 5, 0});
+    t.world.SetUseGravity(floats, false);
+    t.Step(6);
+    EXPECT_NEAR(t.world.GetVelocity(falls).y, -10, 1e-3f);
+    EXPECT_EQ(t.world.GetVelocity(floats).y, 0);
+    t.world.SetGravity({0, 50, 0});
+    t.world.SetUseGravity(floats, true);
+    t.Step(6);
+    EXPECT_NEAR(t.world.GetVelocity(falls).y, -5, 1e-3f);
+    EXPECT_NEAR(t.world.GetVelocity(floats).y, 5, 1e-3f);
+}
+
+TEST(PhysicsWorldBodies, ChangingGravityWakesSleepingBodies) {
+    PhysicsTestContext t;
+    t.Floor(0);
+    const BodyId ball = t.Ball({0, 0.1f, 0});
+    t.Step(180);
+    ASSERT_TRUE(t.world.IsSleeping(ball));
+    t.world.SetGravity({0, 100, 0});
+    t.Step(10);
+    EXPECT_GT(t.world.GetPose(ball).position.y, 1) << "it fell up";
+}
+
+TEST(PhysicsWorldBodies, TeleportingKeepsVelocityAndWakes) {
+    PhysicsTestContext t;
+    t.Floor(0);
+    const BodyId ball = t.Ball({0, 0.1f, 0});
+    t.Step(180);
+    ASSERT_TRUE(t.world.IsSleeping(ball));
+    t.world.SetPose(ball, {{1, 3, 0}, Quat::AngleAxis(30, {1, 0, 0})});
+    EXPECT_FALSE(t.world.IsSleeping(ball));
+    EXPECT_EQ(t.world.GetPose(ball).position, Vec3(1, 3, 0));
+    t.world.SetVelocity(ball, {2, 0, 0});
+    t.world.SetPose(ball, {{-1, 3, 0}, {}});
+    EXPECT_EQ(t.world.GetVelocity(ball), Vec3(2, 0, 0));
+}
+
+TEST(PhysicsWorldBodies, AKinematicPlatformCarriesTheBodyRestingOnIt) {
+    PhysicsTestContext t;
+    BodyDesc platformDesc;
+    platformDesc.isKinematic = true;
+    const BodyId platform = t.world.CreateBody(platformDesc);
+    ColliderDesc top;
+    top.shape = ShapeDesc::Box({1, 0.1f, 1});
+    top.body = platform;
+    top.material.friction = 1;
+    (void)t.world.CreateCollider(top);
+    BodyDesc crateDesc;
+    crateDesc.pose.position = {0, 0.2f, 0};
+    crateDesc.mass = 0.05f;
+    const BodyId crate = t.world.CreateBody(crateDesc);
+    ColliderDesc box;
+    box.shape = ShapeDesc::Box({0.1f, 0.1f, 0.1f});
+    box.body = crate;
+    box.material.friction = 1;
+    (void)t.world.CreateCollider(box);
+    t.Step(30);
+    ASSERT_NEAR(t.world.GetPose(crate).position.y, 0.2f, 0.01f) << "resting on the platform";
+    ASSERT_FALSE(t.world.IsSleeping(platform)) << "kinematic bodies never sleep";
+
+    // Half a unit per second along x for two seconds.
+    for (int i = 1; i <= 120; ++i) {
+        t.world.MoveKinematic(platform, {{0.5f * static_cast<float>(i) / 60, 0, 0}, {}});
+        t.Step();
+    }
+    EXPECT_NEAR(t.world.GetPose(platform).position.x, 1.0f, 1e-4f);
+    EXPECT_NEAR(t.world.GetVelocity(platform).x, 0.5f, 1e-3f);
+    EXPECT_NEAR(t.world.GetPose(crate).position.x, 1.0f, 0.05f);
+    EXPECT_NEAR(t.world.GetVelocity(crate).x, 0.5f, 0.05f);
+}
+
+TEST(PhysicsWorldBodies, SwitchingKinematicStopsTheBodyBothWays) {
+    PhysicsTestContext t;
+    const BodyId ball = t.Ball({0, 5, 0}, 0.1f, {3, 0, 0});
+    t.Step(5);
+    t.world.SetKinematic(ball, true);
+    EXPECT_EQ(t.world.GetVelocity(ball), Vec3{});
+    const Vec3 held = t.world.GetPose(ball).position;
+    t.world.AddForce(ball, {0, 1000, 0});  // ignored while kinematic
+    t.Step(10);
+    EXPECT_EQ(t.world.GetPose(ball).position, held);
+    t.world.SetKinematic(ball, false);
+    t.Step(6);
+    EXPECT_NEAR(t.world.GetVelocity(ball).y, -10, 1e-3f);
+    EXPECT_NEAR(t.world.GetVelocity(ball).x, 0, 1e-6f);
+}
+
+TEST(PhysicsWorldBodies, AFrozenBodyDoesNotTurn) {
+    PhysicsWorld world(Weightless());
+    const BodyId ball = SpinningBall(world, 0, 0);
+    world.SetFreezeRotation(ball, true);
+    world.AddTorque(ball, {0, 0, 5});
+    world.Step(nullptr);
+    EXPECT_EQ(world.GetAngularVelocity(ball), Vec3{});
+    EXPECT_EQ(world.GetPose(ball).rotation, Quat{});
+    world.SetFreezeRotation(ball, false);
+    world.AddTorque(ball, {0, 0, 5});
+    world.Step(nullptr);
+    EXPECT_GT(world.GetAngularVelocity(ball).z, 0);
+}
+
+TEST(PhysicsWorldBodies, ADisabledBodyStandsStillUntilEnabled) {
+    PhysicsTestContext t;
+    const BodyId ball = t.Ball({0, 5, 0});
+    t.world.SetBodyEnabled(ball, false);
+    t.Step(10);
+    EXPECT_EQ(t.world.GetPose(ball).position, Vec3(0, 5, 0));
+    EXPECT_EQ(t.world.Raycast({0, 10, 0}, {0, -1, 0}, 20), std::nullopt) << "out of the world";
+    t.world.SetBodyEnabled(ball, true);
+    t.Step(6);
+    EXPECT_LT(t.world.GetPose(ball).position.y, 5);
+    EXPECT_TRUE(t.world.Raycast({0, 10, 0}, {0, -1, 0}, 20).has_value());
+}
+
+}  // namespace
+}  // namespace engine::test

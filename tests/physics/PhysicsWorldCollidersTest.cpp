@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "physics/PhysicsTestContext.h"
+
+namespace engine::test {
+namespace {
+
+float Height(const PhysicsTestContext& t, BodyId body) {
+    return t.world.GetPose(body).position.y;
+}
+
+TEST(PhysicsWorldLayers, TheMatrixDecidesWhichLayersMeetBothWaysAndAtOnce) {
+    PhysicsTestContext t;
+    t.Floor(0, {5, 0.5f, 10}, 3);
+    const BodyId blocked = t.Ball({0, 0.1f, 0}, 0.1f, {}, 0);
+    const BodyId passes = t.Ball({1, 0.1f, 0}, 0.1f, {}, 9);
+    t.world.SetLayerCollision(9, 3, false);
+    EXPECT_FALSE(t.world.LayersCollide(3, 9));
+    EXPECT_TRUE(t.world.LayersCollide(0, 3));
+    t.Step(30);
+    EXPECT_NEAR(Height(t, blocked), 0.1f, 0.01f);
+    EXPECT_LT(Height(t, passes), -1) << "layer 9 passes layer 3";
+
+    // Moving a resting ball onto the passing layer drops it through; turning the pair back on
+    // stops the next ball.
+    t.world.SetColliderLayer(t.ColliderOf(blocked), 9);
+    t.Step(30);
+    EXPECT_LT(Height(t, blocked), -1);
+    t.world.SetLayerCollision(3, 9, true);
+    const BodyId stopped = t.Ball({2, 0.1f, 0}, 0.1f, {}, 9);
+    t.Step(30);
+    EXPECT_NEAR(Height(t, stopped), 0.1f, 0.01f);
+}
+
+TEST(PhysicsWorldLayers, TriggersAndQueriesFollowLayersToo) {
+    PhysicsTestContext t;
+    const ColliderId trigger = t.BoxTrigger({0, 0, 0}, {1, 1, 1});
+    t.world.SetColliderLayer(trigger, 4);
+    t.world.SetLayerCollision(4, 9, false);
+    const BodyId seen = t.Ball({0, 0, 0}, 0.1f, {}, 0);
+    const BodyId unseen = t.Ball({0.5f, 0, 0}, 0.1f, {}, 9);
+    t.Step();
+    EXPECT_EQ(t.events.Count(TriggerPhase::Enter, trigger, t.ColliderOf(seen)), 1);
+    EXPECT_EQ(t.events.Count(TriggerPhase::Enter, trigger, t.ColliderOf(unseen)), 0);
+    std::vector<ColliderId> hits;
+    EXPECT_EQ(t.world.OverlapSphere({0.25f, 0, 0}, 0.5f, hits, 1u << 9), 1u);
+    EXPECT_EQ(hits.front(), t.ColliderOf(unseen));
+}
+
+TEST(PhysicsWorldColliders, ScaleSizesTheShapeAndChangingItRebuildsIt) {
+    PhysicsTestContext t;
+    t.Floor(0);
+    BodyDesc desc;
+    desc.pose.position = {0, 0.2f, 0};
+    const BodyId ball = t.world.CreateBody(desc);
+    ColliderDesc sphere;
+    sphere.shape = ShapeDesc::Sphere(0.1f);
+    sphere.body = ball;
+    sphere.scale = {2, 1, 0.5f};  // a sphere takes the largest component
+    const ColliderId collider = t.world.CreateCollider(sphere);
+    t.Step(60);
+    EXPECT_NEAR(Height(t, ball), 0.2f, 0.01f);
+    t.world.SetColliderScale(collider, {3, 3, 3});
+    t.Step(60);
+    EXPECT_NEAR(Height(t, ball), 0.3f, 0.01f) << "pushed up by its bigger self";
+    EXPECT_EQ(t.world.GetColliderScale(collider), Vec3(3, 3, 3));
+}
+
+TEST(PhysicsWorldColliders, EachColliderOfABodyIsReportedAsItself) {
+    PhysicsTestContext t;
+    const ColliderId floor = t.Floor(0);
+    BodyDesc desc;
+    desc.pose.position = {0, 0.1f, 0};
+    const BodyId dumbbell = t.world.CreateBody(desc);
+    ColliderDesc end;
+    end.shape = ShapeDesc::Sphere(0.1f);
+    end.body = dumbbell;
+    end.pose.position = {-0.3f, 0, 0};
+    const ColliderId left = t.world.CreateCollider(end);
+    end.pose.position = {0.3f, 0, 0};
+    end.layer = 2;
+    const ColliderId right = t.world.CreateCollider(end);
+    const ColliderId trigger = t.BoxTrigger({0.4f, 0.1f, 0}, {0.15f, 0.3f, 0.3f});
+    t.Step(20);
+    EXPECT_NEAR(Height(t, dumbbell), 0.1f, 0.01f) << "both ends rest on the floor";
+    EXPECT_EQ(t.events.Count(TriggerPhase::Enter, trigger, right), 1);
+    EXPECT_EQ(t.events.Count(TriggerPhase::Enter, trigger, left), 0);
+    int leftContacts = 0;
+    int rightContacts = 0;
+    for (const ContactEvent& e : t.events.contacts) {
+        EXPECT_TRUE(e.a == floor || e.b == floor);
+        EXPECT_TRUE(e.bodyA == dumbbell || e.bodyB == dumbbell);
+        leftContacts += e.a == left || e.b == left ? 1 : 0;
+        rightContacts += e.a == right || e.b == right ? 1 : 0;
+    }
+    EXPECT_EQ(leftContacts, 1);
+    EXPECT_EQ(rightContacts, 1);
+
+    // The floor's layer stops meeting the right end only: it sinks, the left end holds.
+    t.world.SetLayerCollision(0, 2, false);
+    t.Step(30);
+    EXPECT_LT(t.world.GetColliderWorldPose(right).position.y, 0.05f);
+    EXPECT_GT(t.world.GetColliderWorldPose(left).position.y, 0.05f);
+
+    t.world.DestroyCollider(right);
+    EXPECT_EQ(t.world.GetColliders(dumbbell), std::vector<ColliderId>{left});
+    t.Step(60);
+    EXPECT_GT(t.world.GetColliderWorldPose(left).position.y, 0.05f) << "the left end still holds";
+}
+
+TEST(PhysicsWorldColliders, ADisabledColliderLetsItsBodyFallThrough) {
+    PhysicsTestContext t;
+    t.Floor(0);
+    const BodyId ball = t.Ball({0, 0.1f, 0});
+    t.Step(10);
+    t.world.SetColliderEnabled(t.ColliderOf(ball), false);
+    t.Step(10);
+    EXPECT_LT(Height(t, ball), -0.5f);
+}
+
+TEST(PhysicsWorldColliders, MovingAStaticColliderWakesWhatRestsOnIt) {
+    PhysicsTestContext t;
+    const ColliderId floor = t.Floor(0, {1, 0.5f, 1});
+    const BodyId ball = t.Ball({0, 0.1f, 0});
+    t.Step(180);
+    ASSERT_TRUE(t.world.IsSleeping(ball));
+    t.world.SetColliderPose(floor, {{0, -1.5f, 0}, {}});
+    t.Step(30);
+    EXPECT_NEAR(Height(t, ball), -0.9f, 0.01f) << "fell onto the lowered floor";
+}
+
+TEST(PhysicsWorldColliders, ACompoundColliderRestsOnAllItsParts) {
+    PhysicsTestContext t;
+    t.Floor(0);
+    BodyDesc desc;
+    desc.pose.position = {0, 0.3f, 0};
+    const BodyId table = t.world.CreateBody(desc);
+    std::vector<CompoundPart> parts;
+    parts.push_back({ShapeDesc::Box({0.3f, 0.05f, 0.3f}), {{0, 0.1f, 0}, {}}});
+    for (float x : {-0.25f, 0.25f}) {
+        for (float z : {-0.25f, 0.25f}) {
+            parts.push_back({ShapeDesc::Cylinder(0.04f, 0.2f), {{x, -0.05f, z}, {}}});
+        }
+    }
+    ColliderDesc collider;
+    collider.shape = ShapeDesc::Compound(std::move(parts));
+    collider.body = table;
+    (void)t.world.CreateCollider(collider);
+    t.Step(120);
+    EXPECT_NEAR(Height(t, table), 0.15f, 0.01f) << "standing on its legs";
+    EXPECT_LT(Angle(t.world.GetPose(table).rotation, Quat{}), 1.0f);
+}
+
+TEST(PhysicsWorldColliders, ABallRollsOverATriangleMeshFloorWithoutBumping) {
+    PhysicsTestContext t;
+    // A flat 20 x 20 grid of 0.1 squares: many inner edges in the ball's way.
+    std::vector<Vec3> vertices;
+    std::vector<std::uint32_t> indices;
+    constexpr int kCells = 20;
+    for (int z = 0; z <= kCells; ++z) {
+        for (int x = 0; x <= kCells; ++x) {
+            vertices.push_back(
+                {-1 + 0.1f * static_cast<float>(x), 0, -1 + 0.1f * static_cast<float>(z)});
+        }
+    }
+    for (int z = 0; z < kCells; ++z) {
+        for (int x = 0; x < kCells; ++x) {
+            const auto i = static_cast<std::uint32_t>(z * (kCells + 1) + x);
+            const auto row = static_cast<std::uint32_t>(kCells + 1);
+            indices.insert(indices.end(), {i, i + row, i + 1, i + 1, i + row, i + row + 1});
+        }
+    }
+    ColliderDesc floor;
+    floor.shape = ShapeDesc::TriangleMesh(std::move(vertices), std::move(indices));
+    (void)t.world.CreateCollider(floor);
+    BodyDesc desc;
+    desc.pose.position = {-0.8f, 0.1f, -0.05f};
+    desc.velocity = {2, 0, 0.7f};
+    desc.angularVelocity = {0.7f / 0.1f, 0, -2 / 0.1f};  // already rolling
+    desc.angularDrag = 0;
+    const BodyId ball = t.world.CreateBody(desc);
+    ColliderDesc sphere;
+    sphere.shape = ShapeDesc::Sphere(0.1f);
+    sphere.body = ball;
+    (void)t.world.CreateCollider(sphere);
+    float lowest = 1;
+    float highest = 0;
+    float fastestUp = 0;
+    for (int i = 0; i < 40; ++i) {
+        t.Step();
+        lowest = std::min(lowest, Height(t, ball));
+        highest = std::max(highest, Height(t, ball));
+        fastestUp = std::max(fastestUp, t.world.GetVelocity(ball).y);
+    }
+    EXPECT_GT(t.world.GetPose(ball).position.x, 0.3f) << "it rolled across";
+    EXPECT_GT(lowest, 0.09f);
+    EXPECT_LT(highest, 0.11f);
+    EXPECT_LT(fastestUp, 0.1f) << "no kick upwards from an inner edge";
+}
+
+}  // namespace
+}  // namespace engine::test

@@ -1,0 +1,443 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+
+#include "physics/PhysicsTestContext.h"
+
+namespace engine::test {
+namespace {
+
+PhysicsSettings Weightless() {
+    PhysicsSettings settings = BeadSettings();
+    settings.gravity = {};
+    return settings;
+}
+
+ShapeDesc CubeHull(float half) {
+    std::vector<Vec3> points;
+    for (float x : {-half, half}) {
+        for (float y : {-half, half}) {
+            for (float z : {-half, half}) {
+                points.push_back({x, y, z});
+            }
+        }
+    }
+    return ShapeDesc::ConvexHull(std::move(points));
+}
+
+// A free body with one collider of `shape`, gravity off.
+BodyId FreeBody(PhysicsWorld& world, const ShapeDesc& shape, Vec3 position, Vec3 velocity = {}) {
+    BodyDesc body;
+    body.pose.position = position;
+    body.velocity = velocity;
+    body.angularDrag = 0;
+    body.useGravity = false;
+    const BodyId id = world.CreateBody(body);
+    ColliderDesc collider;
+    collider.shape = shape;
+    collider.body = id;
+    (void)world.CreateCollider(collider);
+    return id;
+}
+
+// Phases of the events between one trigger and one other collider, in delivery order.
+std::vector<TriggerPhase> Phases(const RecordingListener& events, ColliderId trigger,
+                                 ColliderId other) {
+    std::vector<TriggerPhase> phases;
+    for (const TriggerEvent& e : events.triggers) {
+        if (e.trigger == trigger && e.other == other) {
+            phases.push_back(e.phase);
+        }
+    }
+    return phases;
+}
+
+// One enter, then only stays, then one leave as the last event.
+void ExpectEnterStaysLeave(const std::vector<TriggerPhase>& phases) {
+    ASSERT_GE(phases.size(), 3u);
+    EXPECT_EQ(phases.front(), TriggerPhase::Enter);
+    EXPECT_EQ(phases.back(), TriggerPhase::Leave);
+    for (std::size_t i = 1; i + 1 < phases.size(); ++i) {
+        EXPECT_EQ(phases[i], TriggerPhase::Stay) << "event " << i;
+    }
+}
+
+TEST(PhysicsWorldTriggers, ShapesCrossingABoxTriggerEnterStayEveryStepAndLeaveOnce) {
+    struct Case {
+        const char* name;
+        ShapeDesc shape;
+        float halfSize;
+    };
+    const Case cases[] = {
+        {"sphere", ShapeDesc::Sphere(0.1f), 0.1f},
+        {"convex hull", CubeHull(0.08f), 0.08f},
+        {"capsule", ShapeDesc::Capsule(0.08f, 0.3f), 0.08f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsTestContext t(Weightless());
+        const ColliderId trigger = t.BoxTrigger({0, 0, 0}, {0.25f, 0.25f, 0.25f});
+        // 3 units per second is 0.05 per step: the shape spends many steps inside.
+        const BodyId body = FreeBody(t.world, c.shape, {-1, 0, 0}, {3, 0, 0});
+        const ColliderId mover = t.ColliderOf(body);
+        int enteredAt = -1;
+        int leftAt = -1;
+        for (int step = 1; step <= 40; ++step) {
+            t.events.Clear();
+            t.Step();
+            if (t.events.Count(TriggerPhase::Enter, trigger, mover) == 1) {
+                enteredAt = step;
+            }
+            if (t.events.Count(TriggerPhase::Leave, trigger, mover) == 1) {
+                leftAt = step;
+            }
+            if (enteredAt > 0 && leftAt < 0 && step > enteredAt) {
+                EXPECT_EQ(t.events.Count(TriggerPhase::Stay, trigger, mover), 1) << "step " << step;
+            }
+        }
+        // The front reaches the box after (1 - 0.25 - halfSize) / 0.05 steps, the back leaves it
+        // after (1 + 0.25 + halfSize) / 0.05; Bullet sees each pose one step later.
+        const float enterSteps = (0.75f - c.halfSize) / 0.05f;
+        const float leaveSteps = (1.25f + c.halfSize) / 0.05f;
+        EXPECT_NEAR(static_cast<float>(enteredAt), enterSteps, 2.0f);
+        EXPECT_NEAR(static_cast<float>(leftAt), leaveSteps, 2.0f);
+    }
+}
+
+TEST(PhysicsWorldTriggers, EveryWayAnOverlapEndsReportsOneLeaveAndThenNothing) {
+    enum class Ending {
+        MoveOut,
+        DisableOther,
+        DestroyOther,
+        DisableOtherBody,
+        DisableTrigger,
+        DestroyTrigger
+    };
+    struct Case {
+        const char* name;
+        Ending ending;
+        bool hull;
+    };
+    const Case cases[] = {
+        {"sphere moved out", Ending::MoveOut, false},
+        {"hull moved out", Ending::MoveOut, true},
+        {"sphere collider disabled", Ending::DisableOther, false},
+        {"hull collider disabled", Ending::DisableOther, true},
+        {"sphere destroyed", Ending::DestroyOther, false},
+        {"hull destroyed", Ending::DestroyOther, true},
+        {"body disabled", Ending::DisableOtherBody, false},
+        {"trigger disabled", Ending::DisableTrigger, false},
+        {"trigger destroyed", Ending::DestroyTrigger, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsTestContext t(Weightless());
+        const ColliderId trigger = t.BoxTrigger({0, 0, 0}, {0.5f, 0.5f, 0.5f});
+        // Fully inside: deep overlap must count as much as a grazing one.
+        const BodyId body =
+            FreeBody(t.world, c.hull ? CubeHull(0.08f) : ShapeDesc::Sphere(0.1f), {0.1f, 0, 0});
+        const ColliderId other = t.ColliderOf(body);
+        t.Step(3);
+        switch (c.ending) {
+            case Ending::MoveOut:
+                t.world.SetPose(body, {{3, 0, 0}, {}});
+                break;
+            case Ending::DisableOther:
+                t.world.SetColliderEnabled(other, false);
+                break;
+            case Ending::DestroyOther:
+                t.world.DestroyBody(body);
+                break;
+            case Ending::DisableOtherBody:
+                t.world.SetBodyEnabled(body, false);
+                break;
+            case Ending::DisableTrigger:
+                t.world.SetColliderEnabled(trigger, false);
+                break;
+            case Ending::DestroyTrigger:
+                t.world.DestroyCollider(trigger);
+                break;
+        }
+        t.Step(3);
+        const std::vector<TriggerPhase> phases = Phases(t.events, trigger, other);
+        ExpectEnterStaysLeave(phases);
+        EXPECT_EQ(phases.size(), 4u) << "enter, two stays, leave";
+        EXPECT_EQ(t.events.triggers.size(), phases.size()) << "no other pair was reported";
+    }
+}
+
+TEST(PhysicsWorldTriggers, AReenabledColliderEntersAgain) {
+    PhysicsTestContext t(Weightless());
+    const ColliderId trigger = t.BoxTrigger({0, 0, 0}, {0.5f, 0.5f, 0.5f});
+    const ColliderId ball = t.ColliderOf(FreeBody(t.world, ShapeDesc::Sphere(0.1f), {}));
+    t.Step(2);
+    t.world.SetColliderEnabled(ball, false);
+    t.Step(2);
+    t.world.SetColliderEnabled(ball, true);
+    t.Step(2);
+    const std::vector<TriggerPhase> expected = {TriggerPhase::Enter, TriggerPhase::Stay,
+                                                TriggerPhase::Leave, TriggerPhase::Enter,
+                                                TriggerPhase::Stay};
+    EXPECT_EQ(Phases(t.events, trigger, ball), expected);
+}
+
+TEST(PhysicsWorldTriggers, OverlapIsJudgedByTheShapesNotTheirBounds) {
+    PhysicsTestContext t(Weightless());
+    // Turned 45 degrees about y, the box's bounds reach 0.707 along x and z.
+    const ColliderId trigger =
+        t.BoxTrigger({0, 0, 0}, {0.5f, 0.5f, 0.5f}, Quat::AngleAxis(45, {0, 1, 0}));
+    const ColliderId inCorner =
+        t.ColliderOf(FreeBody(t.world, ShapeDesc::Sphere(0.05f), {0.6f, 0, 0.6f}));
+    const ColliderId inside =
+        t.ColliderOf(FreeBody(t.world, ShapeDesc::Sphere(0.05f), {0, 0, 0.6f}));
+    t.Step(2);
+    EXPECT_EQ(t.events.Count(TriggerPhase::Enter, trigger, inCorner), 0);
+    EXPECT_EQ(t.events.Count(TriggerPhase::Enter, trigger, inside), 1);
+}
+
+TEST(PhysicsWorldTriggers, TriggersNeitherPushNorWake) {
+    PhysicsTestContext t;
+    const ColliderId trigger = t.BoxTrigger({0, 1, 0}, {0.5f, 0.5f, 0.5f});
+    const BodyId falling = t.Ball({0, 2, 0});
+    t.Step(30);
+    EXPECT_NEAR(t.world.GetVelocity(falling).y, -100.0f * 30 / 60, 1e-3f) << "free fall throughout";
+    EXPECT_EQ(t.events.Count(TriggerPhase::Enter, trigger, t.ColliderOf(falling)), 1);
+    EXPECT_EQ(t.events.Count(TriggerPhase::Leave, trigger, t.ColliderOf(falling)), 1);
+
+    t.Floor(-20);
+    const BodyId resting = t.Ball({2, -19.9f, 0});
+    t.Step(240);
+    ASSERT_TRUE(t.world.IsSleeping(resting));
+    t.world.SetColliderPose(trigger, {{2, -19.9f, 0}, {}});
+    t.events.Clear();
+    t.Step(3);
+    EXPECT_EQ(t.events.Count(TriggerPhase::Enter, trigger, t.ColliderOf(resting)), 1);
+    EXPECT_EQ(t.events.Count(TriggerPhase::Stay, trigger, t.ColliderOf(resting)), 2)
+        << "a sleeping body inside stays reported every step";
+    EXPECT_TRUE(t.world.IsSleeping(resting));
+}
+
+TEST(PhysicsWorldTriggers, AStaticTriggerReportsStaticColliders) {
+    PhysicsTestContext t;
+    const ColliderId floor = t.Floor(0);
+    const ColliderId trigger = t.BoxTrigger({0, 0, 0}, {0.3f, 0.3f, 0.3f});
+    t.Step(2);
+    EXPECT_EQ(t.events.Count(TriggerPhase::Enter, trigger, floor), 1);
+    EXPECT_EQ(t.events.Count(TriggerPhase::Stay, trigger, floor), 1);
+    EXPECT_TRUE(t.events.triggers.front().otherBody.IsNull());
+}
+
+TEST(PhysicsWorldTriggers, ATriggerOnAMovingKinematicBodyFindsWhatItPassesOver) {
+    PhysicsTestContext t;
+    t.Floor(0);
+    const BodyId ball = t.Ball({1, 0.1f, 0});
+    BodyDesc tubeDesc;
+    tubeDesc.isKinematic = true;
+    tubeDesc.pose.position = {-1, 0.6f, 0};
+    const BodyId tube = t.world.CreateBody(tubeDesc);
+    ColliderDesc suction;
+    suction.shape = ShapeDesc::Capsule(0.3f, 1.0f);
+    suction.body = tube;
+    suction.isTrigger = true;
+    const ColliderId trigger = t.world.CreateCollider(suction);
+    for (int i = 1; i <= 60; ++i) {
+        t.world.MoveKinematic(tube, {{-1 + 3.0f * static_cast<float>(i) / 60, 0.6f, 0}, {}});
+        t.Step();
+    }
+    ASSERT_EQ(t.events.Count(TriggerPhase::Enter, trigger, t.ColliderOf(ball)), 1);
+    ASSERT_EQ(t.events.Count(TriggerPhase::Leave, trigger, t.ColliderOf(ball)), 1);
+    for (const TriggerEvent& e : t.events.triggers) {
+        EXPECT_EQ(e.other, t.ColliderOf(ball)) << "the trigger stays clear of the floor";
+        EXPECT_EQ(e.triggerBody, tube);
+        EXPECT_EQ(e.otherBody, ball);
+    }
+    EXPECT_NEAR(t.world.GetPose(ball).position.x, 1, 1e-3f) << "the trigger did not push";
+}
+
+TEST(PhysicsWorldContacts, EnterCarriesTheBodiesVelocitiesBeforeTheContactWasResolved) {
+    struct Case {
+        const char* name;
+        Vec3 movingVelocity;
+        Vec3 otherVelocity;
+        bool otherStatic;
+    };
+    const Case cases[] = {
+        {"ball into resting ball", {5, 0, 0}, {}, false},
+        {"head-on", {4, 0, 0}, {-4, 0, 0}, false},
+        {"ball onto static box", {8, 0, 0}, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsTestContext t(Weightless());
+        const BodyId moving =
+            FreeBody(t.world, ShapeDesc::Sphere(0.1f), {-0.5f, 0, 0}, c.movingVelocity);
+        ColliderId other;
+        BodyId otherBody;
+        if (c.otherStatic) {
+            ColliderDesc wall;
+            wall.shape = ShapeDesc::Box({0.5f, 0.5f, 0.5f});
+            wall.pose.position = {0.6f, 0, 0};
+            other = t.world.CreateCollider(wall);
+        } else {
+            otherBody = FreeBody(t.world, ShapeDesc::Sphere(0.1f), {0.5f, 0, 0}, c.otherVelocity);
+            other = t.ColliderOf(otherBody);
+        }
+        t.Step(30);
+        ASSERT_EQ(t.events.contacts.size(), 1u) << "one enter, however long they touch";
+        const ContactEvent& e = t.events.contacts.front();
+        const ColliderId mover = t.ColliderOf(moving);
+        ASSERT_TRUE((e.a == mover && e.b == other) || (e.a == other && e.b == mover));
+        const Vec3 expected =
+            e.a == mover ? c.movingVelocity - c.otherVelocity : c.otherVelocity - c.movingVelocity;
+        EXPECT_NEAR(e.relativeVelocity.x, expected.x, 1e-3f);
+        EXPECT_NEAR(e.relativeVelocity.Length(), expected.Length(), 1e-3f);
+        EXPECT_EQ(e.bodyA.IsNull() || e.bodyB.IsNull(), c.otherStatic);
+        EXPECT_NEAR(std::abs(e.normal.x), 1, 1e-3f);
+        EXPECT_GT((e.a == mover ? -e.normal.x : e.normal.x), 0) << "normal points from b to a";
+    }
+}
+
+TEST(PhysicsWorldContacts, AKinematicPusherReportsItsOwnVelocity) {
+    PhysicsTestContext t(Weightless());
+    const BodyId ball = FreeBody(t.world, ShapeDesc::Sphere(0.1f), {0.5f, 0, 0});
+    BodyDesc pusherDesc;
+    pusherDesc.isKinematic = true;
+    const BodyId pusher = t.world.CreateBody(pusherDesc);
+    ColliderDesc box;
+    box.shape = ShapeDesc::Box({0.1f, 0.1f, 0.1f});
+    box.body = pusher;
+    (void)t.world.CreateCollider(box);
+    for (int i = 1; i <= 20; ++i) {
+        t.world.MoveKinematic(pusher, {{3.0f * static_cast<float>(i) / 60, 0, 0}, {}});
+        t.Step();
+    }
+    ASSERT_EQ(t.events.contacts.size(), 1u);
+    const ContactEvent& e = t.events.contacts.front();
+    EXPECT_NEAR(e.relativeVelocity.Length(), 3, 1e-2f);
+    EXPECT_GT(t.world.GetVelocity(ball).x, 2.9f) << "the pusher pushed";
+}
+
+TEST(PhysicsWorldDelivery, AHandlerDestroyingAnotherColliderDropsItsUndeliveredEvents) {
+    PhysicsTestContext t(Weightless());
+    const ColliderId trigger = t.BoxTrigger({0, 0, 0}, {0.5f, 0.5f, 0.5f});
+    const BodyId first = FreeBody(t.world, ShapeDesc::Sphere(0.1f), {-0.2f, 0, 0});
+    const BodyId second = FreeBody(t.world, ShapeDesc::Sphere(0.1f), {0.2f, 0, 0});
+    const ColliderId secondCollider = t.ColliderOf(second);
+    t.events.onTrigger = [&](const TriggerEvent& e) {
+        if (e.phase == TriggerPhase::Enter && e.other == t.ColliderOf(first)) {
+            t.world.DestroyBody(second);
+        }
+    };
+    t.Step(4);
+    EXPECT_EQ(t.events.Mentions(secondCollider), 0) << "its enter was never delivered";
+    EXPECT_EQ(t.events.Count(TriggerPhase::Stay, trigger, t.ColliderOf(first)), 3);
+    EXPECT_FALSE(t.world.IsValid(secondCollider));
+}
+
+TEST(PhysicsWorldDelivery, AHandlerDestroyingTheTriggerEndsEachOverlapWithOneLeave) {
+    PhysicsTestContext t(Weightless());
+    const ColliderId trigger = t.BoxTrigger({0, 0, 0}, {0.5f, 0.5f, 0.5f});
+    const ColliderId first =
+        t.ColliderOf(FreeBody(t.world, ShapeDesc::Sphere(0.1f), {-0.2f, 0, 0}));
+    const ColliderId second =
+        t.ColliderOf(FreeBody(t.world, ShapeDesc::Sphere(0.1f), {0.2f, 0, 0}));
+    t.events.onTrigger = [&](const TriggerEvent& e) {
+        if (e.phase == TriggerPhase::Stay) {
+            t.world.DestroyCollider(trigger);
+        }
+    };
+    t.Step(4);
+    const std::vector<TriggerPhase> firstPhases = {TriggerPhase::Enter, TriggerPhase::Stay,
+                                                   TriggerPhase::Leave};
+    const std::vector<TriggerPhase> secondPhases = {TriggerPhase::Enter, TriggerPhase::Leave};
+    EXPECT_EQ(Phases(t.events, trigger, first), firstPhases);
+    EXPECT_EQ(Phases(t.events, trigger, second), secondPhases) << "its stay was dropped";
+    EXPECT_EQ(t.events.triggers.size(), 5u);
+}
+
+TEST(PhysicsWorldDelivery, AHandlerMayDisableReenableAndMoveColliders) {
+    PhysicsTestContext t(Weightless());
+    const ColliderId trigger = t.BoxTrigger({0, 0, 0}, {0.5f, 0.5f, 0.5f});
+    const BodyId body = FreeBody(t.world, ShapeDesc::Sphere(0.1f), {});
+    const ColliderId ball = t.ColliderOf(body);
+    int enters = 0;
+    t.events.onTrigger = [&](const TriggerEvent& e) {
+        if (e.phase != TriggerPhase::Enter) {
+            return;
+        }
+        if (++enters == 1) {
+            t.world.SetColliderEnabled(ball, false);
+            t.world.SetColliderEnabled(ball, true);
+        } else {
+            t.world.SetPose(body, {{5, 0, 0}, {}});
+        }
+    };
+    t.Step(4);
+    const std::vector<TriggerPhase> expected = {TriggerPhase::Enter, TriggerPhase::Leave,
+                                                TriggerPhase::Enter, TriggerPhase::Leave};
+    EXPECT_EQ(Phases(t.events, trigger, ball), expected);
+}
+
+TEST(PhysicsWorldDelivery, AContactHandlerMayDestroyBothBodies) {
+    PhysicsTestContext t(Weightless());
+    const BodyId a = FreeBody(t.world, ShapeDesc::Sphere(0.1f), {-0.3f, 0, 0}, {5, 0, 0});
+    const BodyId b = FreeBody(t.world, ShapeDesc::Sphere(0.1f), {0.3f, 0, 0}, {-5, 0, 0});
+    const BodyId c = FreeBody(t.world, ShapeDesc::Sphere(0.1f), {0, 0.19f, 0});
+    t.events.onContact = [&](const ContactEvent& e) {
+        t.world.DestroyBody(e.bodyA);
+        t.world.DestroyBody(e.bodyB);
+    };
+    t.Step(20);
+    EXPECT_EQ(t.events.contacts.size(), 1u) << "the third ball's contact was dropped with them";
+    EXPECT_FALSE(t.world.IsValid(a));
+    EXPECT_FALSE(t.world.IsValid(b));
+    EXPECT_TRUE(t.world.IsValid(c));
+    EXPECT_EQ(t.world.ColliderCount(), 1u);
+}
+
+TEST(PhysicsWorldDelivery, ASlotReusedInsideAHandlerStartsAfresh) {
+    PhysicsTestContext t(Weightless());
+    const ColliderId trigger = t.BoxTrigger({0, 0, 0}, {0.5f, 0.5f, 0.5f});
+    const BodyId doomed = FreeBody(t.world, ShapeDesc::Sphere(0.1f), {});
+    const ColliderId doomedCollider = t.ColliderOf(doomed);
+    BodyId replacement;
+    t.events.onTrigger = [&](const TriggerEvent& e) {
+        if (e.phase == TriggerPhase::Stay && e.other == doomedCollider) {
+            t.world.DestroyBody(doomed);
+            replacement = FreeBody(t.world, ShapeDesc::Sphere(0.1f), {});
+        }
+    };
+    t.Step(4);
+    ASSERT_TRUE(t.world.IsValid(replacement));
+    const ColliderId fresh = t.ColliderOf(replacement);
+    EXPECT_EQ(fresh.index, doomedCollider.index);
+    EXPECT_NE(fresh.generation, doomedCollider.generation);
+    const std::vector<TriggerPhase> old = {TriggerPhase::Enter, TriggerPhase::Stay,
+                                           TriggerPhase::Leave};
+    EXPECT_EQ(Phases(t.events, trigger, doomedCollider), old);
+    const std::vector<TriggerPhase> young = {TriggerPhase::Enter, TriggerPhase::Stay};
+    EXPECT_EQ(Phases(t.events, trigger, fresh), young);
+}
+
+TEST(PhysicsWorldDelivery, SteppingFromAHandlerIsRefused) {
+    PhysicsTestContext t(Weightless());
+    t.BoxTrigger({0, 0, 0}, {0.5f, 0.5f, 0.5f});
+    FreeBody(t.world, ShapeDesc::Sphere(0.1f), {});
+    bool refused = false;
+    t.events.onTrigger = [&](const TriggerEvent&) {
+        try {
+            t.world.Step(nullptr);
+        } catch (const std::logic_error&) {
+            refused = true;
+        }
+    };
+    t.Step();
+    EXPECT_TRUE(refused);
+    t.events.onTrigger = nullptr;
+    t.Step();
+    EXPECT_EQ(t.events.triggers.back().phase, TriggerPhase::Stay) << "the world carries on";
+}
+
+}  // namespace
+}  // namespace engine::test
