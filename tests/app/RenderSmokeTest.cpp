@@ -50,7 +50,7 @@ RenderList PlayScene() {
         Color c = kBeadColors[i];
         Color pad = Lerp(c, Color::White(), 0.55f);
         list.AddMesh("RoundedBox:x=2.0,y=0.08,z=3.2,radius=0.04", At({x, 0.04f, -6.3f}, pad));
-        WorldLabel label;
+        WorldText label;
         label.position = {x, 0.2f, -6.3f};
         label.text = std::to_string(10 + 20 * i) + "%";
         label.color = Color::White();

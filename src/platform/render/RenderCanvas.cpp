@@ -31,7 +31,7 @@ void RenderCanvas::Build(const RenderList& list, Vec2 screenSize) {
     vertices_.clear();
     draws_.clear();
     problems_.clear();
-    for (const WorldLabel& label : list.labels)
+    for (const WorldText& label : list.labels)
         AddLabel(label, list.camera, screenSize);
     const float scale = list.CanvasScaleFor(screenSize);
     for (const CanvasItem& item : list.canvas) {
@@ -129,7 +129,7 @@ void RenderCanvas::AddText(const CanvasText& text, float scale) {
                text.shadowOffset);
 }
 
-void RenderCanvas::AddLabel(const WorldLabel& label, const RenderCamera& camera, Vec2 screenSize) {
+void RenderCanvas::AddLabel(const WorldText& label, const RenderCamera& camera, Vec2 screenSize) {
     std::optional<Vec2> at = camera.WorldToScreen(label.position, screenSize);
     if (!at)
         return;

@@ -68,7 +68,7 @@ private:
     };
     void AddImage(const CanvasImage& image, float scale);
     void AddText(const CanvasText& text, float scale);
-    void AddLabel(const WorldLabel& label, const RenderCamera& camera, Vec2 screenSize);
+    void AddLabel(const WorldText& label, const RenderCamera& camera, Vec2 screenSize);
     void AddTextRun(std::string_view text, float fontSize, Vec2 box, TextAlignment alignment,
                     bool wrap, float lineSpacing, bool bold, const Frame& frame, Color color,
                     Color outlineColor, float outlineWidth, Color shadowColor, Vec2 shadowOffset);

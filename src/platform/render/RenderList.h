@@ -75,7 +75,7 @@ struct WorldSprite {
 };
 
 /// Text floating at a point of the world, drawn upright on the screen over the meshes.
-struct WorldLabel {
+struct WorldText {
     /// Anchor of the text's centre, world units.
     Vec3 position{};
     /// UTF-8 text; '\n' breaks lines.
@@ -190,7 +190,7 @@ struct RenderList {
     /// Meshes grouped by name; a batch may be empty.
     std::vector<MeshBatch> meshes;
     std::vector<WorldSprite> sprites;
-    std::vector<WorldLabel> labels;
+    std::vector<WorldText> labels;
     /// Interface elements in drawing order, over everything else.
     std::vector<CanvasItem> canvas;
     /// Screen pixels per canvas unit; 0 fits the reference canvas inside the screen.

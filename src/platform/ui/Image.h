@@ -4,12 +4,10 @@
 
 #include "platform/assets/Sprite.h"
 #include "platform/core/Math.h"
+#include "platform/render/RenderList.h"
 #include "platform/reflect/TypeRegistry.h"
 
 namespace engine {
-
-/// How an image's fill amount cuts it.
-enum class FillMethod { Horizontal, Vertical, Radial360 };
 
 /// A picture on the interface: a sprite (or a plain rectangle) tinted by a colour and cut by a
 /// fill amount.

@@ -3,12 +3,10 @@
 #include <string>
 
 #include "platform/core/Math.h"
+#include "platform/render/RenderList.h"
 #include "platform/reflect/TypeRegistry.h"
 
 namespace engine {
-
-/// Horizontal placement of text in its rectangle.
-enum class TextAlignment { Left, Center, Right };
 
 /// A line or block of text on the interface, in the packaged font.
 class Text : public DescribedComponent<Text> {
@@ -20,7 +18,7 @@ public:
     /// Glyph height in canvas units.
     float fontSize = 64;
     Color color = Color::White();
-    TextAlignment alignment = TextAlignment::Center;
+    TextAlignment alignment = TextAlignment::MiddleCenter;
 
     [[nodiscard]] bool WantsUpdate() const override { return false; }
     [[nodiscard]] bool WantsFixedUpdate() const override { return false; }

@@ -17,7 +17,9 @@ std::string_view EnumInfo<FillMethod>::TypeName() {
 }
 template <>
 const std::vector<std::string_view>& EnumInfo<TextAlignment>::Names() {
-    static const std::vector<std::string_view> names{"Left", "Center", "Right"};
+    static const std::vector<std::string_view> names{
+        "UpperLeft",  "UpperCenter",  "UpperRight", "MiddleLeft", "MiddleCenter",
+        "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
     return names;
 }
 template <>
