@@ -17,6 +17,8 @@ class Rigidbody;
 /// body) instead of pushing.
 class Collider : public Component {
 public:
+    /// The name references use for "any collider".
+    static constexpr std::string_view kClassName = "Collider";
     bool isTrigger = false;
     /// Offset of the shape's centre in the object's local space.
     Vec3 center{};
