@@ -445,14 +445,14 @@ public:
     void AddBallToBallColorList(BallController& ball);
     void AddObjectToSkinObjectList(BallController& ball);
 
-    // ---- Escaped beads (board: GameManagerEscapedBeads.cpp) -------------------------------
+    // ---- Escaped beads (board: GameManagerBoardEscapedBeads.cpp) --------------------------
 
     /// Carries an escaped bead through the air to the next drop point.
     void MoveEscapedBallBackToBoard(BallController& ball);
     /// Lets a carried bead fall again.
     void BallMoveBackToBoardComplete(BallController& ball);
 
-    // ---- Colour buttons and beacons (board: GameManagerButtons.cpp) -----------------------
+    // ---- Colour buttons and beacons (board: GameManagerBoardButtons.cpp) ------------------
 
     void OnButton1Tapped();
     void OnButton2Tapped();
@@ -465,7 +465,7 @@ public:
     void ShowBeacons();
     void HideBeacons();
 
-    // ---- Progress, completion and swirl (board: GameManagerProgress.cpp) ------------------
+    // ---- Progress, completion and swirl (board: GameManagerBoardProgress.cpp) -------------
 
     /// Sum of the home counts of the board's compartments.
     [[nodiscard]] int CalculatedNumberOfBallsHome() const;
@@ -476,7 +476,7 @@ public:
     void StartSwirlForces();
     void ApplySwirlForces();
 
-    // ---- Board sounds (board: GameManagerSounds.cpp) --------------------------------------
+    // ---- Board sounds (board: GameManagerBoardSounds.cpp) ---------------------------------
 
     void PlayAudioCollisionEvent(BeadCollisionTypes collisionType, float collisionVelocity);
     void PlayAudioSuction();
@@ -539,7 +539,7 @@ public:
     /// Gives and selects a random pack not yet owned after a watched gift video.
     void GiveGiftReward();
 
-    // ---- Publishing SDK notifications (GameManagerPublisher.cpp) --------------------------
+    // ---- Publishing SDK notifications (GameManagerSdkPublisher.cpp) -----------------------
 
     /// The level-started notification's completion callback.
     void PublisherLevelStarted();

@@ -16,8 +16,4 @@ void GameManager::OnLoseTheGiftButtonPressed() {}
 void GameManager::OnReward(const std::string& /*placement*/) {}
 void GameManager::RewardedVideoOnAdClosedEvent(const engine::RewardedVideoAdInfo& /*adInfo*/) {}
 
-void GameManager::PublisherLevelStarted() {
-    userTapped = true;
-}
-
 }  // namespace magbeads

@@ -1,0 +1,140 @@
+#include <algorithm>
+#include <string>
+
+#include "board/BallController.h"
+#include "board/BodyDrag.h"
+#include "board/MagTubeController.h"
+#include "game/GameManager.h"
+#include "platform/components/Rigidbody.h"
+#include "platform/components/Tweens.h"
+#include "platform/core/Scene.h"
+#include "platform/sdk/Haptics.h"
+#include "platform/tween/TweenManager.h"
+
+namespace magbeads {
+
+void MagTubeController::OnTriggerEnter(engine::Collider& other) {
+    if (MagTubeIsOff)
+        return;
+    BallController* ball = BallController::FromCollider(other);
+    if (ball == nullptr || ball->isHoldingNonKinematic)
+        return;
+    ball->captured = true;
+    capturedBalls.emplace_back(ball);
+    if (!GetScene().input.GetMouseButton())
+        return;
+    if (!IsOfKind(*ball) || ball->ballIsReturningToBoard)
+        return;
+    if (ball->isHome) {
+        ball->HighlightBall();
+        return;
+    }
+    GrabBall(*ball);
+    GameManager* gm = Game();
+    if (gm == nullptr)
+        return;
+    if (gm->enableHaptic) {
+        if (engine::Haptics* haptics = gm->GetHaptics())
+            haptics->Play(engine::HapticPreset::SoftImpact);
+    }
+    gm->PlayAudioSuction();
+    UpdateCountText();
+}
+
+void MagTubeController::OnTriggerStay(engine::Collider& other) {
+    BallController* ball = BallController::FromCollider(other);
+    if (ball == nullptr)
+        return;
+    const float height = ball->GetTransform().Position().y;
+    if (GetScene().input.GetMouseButton() && !MagTubeIsOff && IsOfKind(*ball) &&
+        !ball->ballIsReturningToBoard) {
+        if (ball->isHome) {
+            MoveUnderBoard(*ball);
+        } else if (!ball->isKinematic) {
+            Pull(*ball);
+            if (height >= downScaleHeight && !ball->downScaled &&
+                ball->defaultScale > downScaleThreshold) {
+                ball->downScaled = true;
+                ScaleBall(*ball, downScaleThreshold);
+            }
+        }
+    }
+    if (height < downScaleHeight && ball->downScaled)
+        Regrow(*ball);
+}
+
+void MagTubeController::Pull(BallController& ball) {
+    engine::Scene& scene = GetScene();
+    if (const engine::Object* point = magnetPoint.Get()) {
+        // Toward the magnet point; a bead sitting right on it is not pushed anywhere.
+        engine::Vec3 d =
+            (point->GetTransform().Position() - ball.GetTransform().Position()).Normalized();
+        if (engine::Rigidbody* body = ball.Body())
+            body->AddForce(d * magnetForce);
+    }
+    if (ball.kinematicStartTime == 0) {
+        ball.StartKinematicTimer();
+    } else if (!(ball.kinematicStartTime > static_cast<float>(scene.time.time))) {
+        const engine::Object* cutoff = kinematicCutoffPoint.Get();
+        engine::Vec3 cut = cutoff ? cutoff->GetTransform().Position() : GetTransform().Position();
+        ball.SetKinematic(GetTransform(), cut);
+    }
+}
+
+void MagTubeController::OnTriggerExit(engine::Collider& other) {
+    BallController* ball = BallController::FromCollider(other);
+    if (ball == nullptr)
+        return;
+    if (ball->IsBeingDestroyed()) {
+        // Going with its level: only forget it; its placement no longer matters.
+        Unlist(*ball);
+        return;
+    }
+    if (ball->isHoldingNonKinematic)
+        return;
+    ball->SetNonKinematic();
+    Unlist(*ball);
+    MoveUnderBoard(*ball);
+    if (engine::Rigidbody* body = ball->Body()) {
+        body->SetVelocity({});
+        SetBodyDrag(*body, defaultDrag);
+    }
+    ball->SetObjectLayer(defaultLayer);
+    if (ball->downScaled)
+        Regrow(*ball);
+}
+
+void MagTubeController::Unlist(BallController& ball) {
+    if (!ball.captured)
+        return;
+    ball.captured = false;
+    auto it = std::find(capturedBalls.begin(), capturedBalls.end(),
+                        engine::Handle<BallController>(&ball));
+    if (it != capturedBalls.end())
+        capturedBalls.erase(it);
+}
+
+void MagTubeController::UpdateCountText() {
+    engine::WorldLabel* label = holdingCountText.Get();
+    if (label == nullptr)
+        return;
+    label->text = capturedBalls.empty() ? std::string() : std::to_string(capturedBalls.size());
+}
+
+void MagTubeController::ScaleBall(BallController& ball, float scale) const {
+    engine::TweenManager* tweens = GetScene().GetService<engine::TweenManager>();
+    engine::Transform& t = ball.GetTransform();
+    if (tweens == nullptr) {
+        t.SetLocalScale({scale, scale, scale});
+        return;
+    }
+    tweens->Kill(&t);
+    engine::Tweens::Scale(*tweens, t, {scale, scale, scale}, downScaleDuration);
+}
+
+void MagTubeController::Regrow(BallController& ball) const {
+    ball.downScaled = false;
+    ScaleBall(ball, ball.defaultScale);
+}
+
+}  // namespace magbeads

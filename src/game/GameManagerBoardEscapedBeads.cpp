@@ -1,0 +1,59 @@
+#include "board/BallController.h"
+#include "game/GameManager.h"
+#include "platform/components/Collider.h"
+#include "platform/components/Rigidbody.h"
+#include "platform/components/Tweens.h"
+#include "platform/core/Scene.h"
+#include "platform/tween/TweenManager.h"
+
+namespace magbeads {
+
+namespace {
+// An escaped bead is carried to this height above its drop point, then falls.
+constexpr float kReturnHeight = 4;
+constexpr float kReturnDuration = 1;
+}  // namespace
+
+void GameManager::MoveEscapedBallBackToBoard(BallController& ball) {
+    const int count = static_cast<int>(ballDropPoints.size());
+    const int index = dropPointCounter >= 0 && dropPointCounter < count ? dropPointCounter : 0;
+    engine::Vec3 p{};
+    if (count > 0) {
+        if (const engine::Object* point = ballDropPoints[index].Get())
+            p = point->GetTransform().Position();
+    }
+    if (engine::Rigidbody* body = ball.Body())
+        body->SetKinematic(true);
+    if (engine::Collider* c = ball.collider.Get())
+        c->SetEnabled(false);
+    dropPointCounter = index < count - 1 ? index + 1 : 0;
+
+    engine::TweenManager* tweens = Tweens();
+    if (tweens == nullptr) {
+        ball.GetTransform().SetPosition({p.x, kReturnHeight, p.z});
+        BallMoveBackToBoardComplete(ball);
+        return;
+    }
+    engine::Handle<GameManager> self(this);
+    engine::Handle<BallController> bead(&ball);
+    engine::Tweens::Move(*tweens, ball.GetTransform(), {p.x, kReturnHeight, p.z}, kReturnDuration)
+        .SetEase(engine::Ease::InOutQuad)
+        .OnComplete([self, bead] {
+            GameManager* gm = self.Get();
+            BallController* b = bead.Get();
+            if (gm != nullptr && b != nullptr)
+                gm->BallMoveBackToBoardComplete(*b);
+        });
+}
+
+void GameManager::BallMoveBackToBoardComplete(BallController& ball) {
+    ball.GetObject().SetParent(nullptr, true);
+    ball.ballIsReturningToBoard = false;
+    if (engine::Collider* c = ball.collider.Get())
+        c->SetEnabled(true);
+    ball.isHome = false;
+    if (engine::Rigidbody* body = ball.Body())
+        body->SetKinematic(false);
+}
+
+}  // namespace magbeads
