@@ -318,5 +318,94 @@ TEST_F(RenderSmoke, UnknownNamesAreReportedOnceAndTheRestStillDraws) {
     EXPECT_GT(centre[0], 2 * centre[1]);
 }
 
+TEST_F(RenderSmoke, EveryMeshAndSpriteDrawsInAGallery) {
+    Open(1242, 2688);
+    if (IsSkipped())
+        return;
+    RenderList list;
+    list.camera.orthographic = true;
+    list.camera.orthographicSize = 15.2f;
+    list.camera.position = {0, 30, 0};
+    list.camera.rotation = Quat::Euler({90, 0, 0});
+    list.camera.background = {0.93f, 0.95f, 0.98f, 1};
+    std::vector<std::string> specs;
+    for (const MeshGenerator& g : MeshLibrary::Generators()) {
+        if (std::string(g.name) == "Plane")
+            continue;
+        specs.emplace_back(g.name);
+    }
+    for (const char* extra :
+         {"Fruit:shape=orange",     "Fruit:shape=lemon",   "Fruit:shape=pear",
+          "Fruit:shape=strawberry", "Fruit:shape=pumpkin", "Fruit:shape=watermelon",
+          "Fruit:shape=banana",     "Fruit:shape=carrot",  "Fruit:shape=corn",
+          "Fruit:shape=coconut",    "Candy:style=swirl",   "Candy:style=lollipop",
+          "Candy:style=drop",       "Candy:style=heart",   "Gem:cut=emerald",
+          "Gem:cut=heart",          "Gem:cut=drop",        "Ball:pattern=basket",
+          "Ball:pattern=soccer",    "Ball:pattern=volley", "Ball:pattern=tennis",
+          "Ball:pattern=beach",     "Ball:pattern=golf",   "Ball:pattern=football",
+          "Planet:kind=saturn",     "Planet:kind=sun",     "Planet:kind=moon",
+          "Face:mood=laugh",        "Face:mood=angry",     "Face:mood=love",
+          "Pie:top=plain"})
+        specs.emplace_back(extra);
+    const Color tints[] = {{0.95f, 0.35f, 0.35f}, {0.3f, 0.6f, 0.95f}, {1.0f, 0.8f, 0.25f},
+                           {0.4f, 0.8f, 0.45f},   {0.7f, 0.45f, 0.9f}, {1.0f, 0.6f, 0.3f}};
+    const int columns = 5;
+    for (std::size_t i = 0; i < specs.size(); ++i) {
+        float x = -5.6f + 2.8f * static_cast<float>(i % columns);
+        float z = 13.6f - 2.3f * static_cast<float>(i / columns);
+        bool skinLike = specs[i].find("Ball") == 0 || specs[i].find("Face") == 0 ||
+                        specs[i].find("Present") == 0;
+        MeshInstance m = At({x, 0.5f, z}, skinLike ? Color::White() : tints[i % 6],
+                            Vec3::One() * 1.6f, Quat::Euler({-35, 20, 0}));
+        if (specs[i].find("Face") == 0)
+            m.color = {1.0f, 0.82f, 0.25f};
+        m.smoothness = 0.7f;
+        list.AddMesh(specs[i], m);
+        WorldText label;
+        label.position = {x, 1, z - 0.95f};
+        label.text =
+            specs[i].substr(specs[i].find(':') == std::string::npos ? 0 : specs[i].find('=') + 1);
+        label.color = {0.25f, 0.3f, 0.4f, 1};
+        label.size = 0.32f;
+        label.bold = false;
+        list.labels.push_back(label);
+    }
+    renderer->Draw(list);
+    std::string error;
+    ASSERT_TRUE(renderer->Screenshot("/tmp/magbeads_render_gallery.png", &error)) << error;
+
+    // Every sprite, large and small, tinted and on a button.
+    RenderList sheet;
+    sheet.camera.background = {0.93f, 0.95f, 0.98f, 1};
+    std::vector<std::string> sprites = RenderSprites::Names();
+    for (std::size_t i = 0; i < sprites.size(); ++i) {
+        Vec2 at{170 + 300 * static_cast<float>(i % 4), 2450 - 300 * static_cast<float>(i / 4)};
+        CanvasImage button;
+        button.sprite = "RoundedRect";
+        button.center = at;
+        button.size = {250, 250};
+        button.color = Color::White();
+        button.shadowColor = {0.2f, 0.3f, 0.5f, 0.25f};
+        sheet.canvas.push_back(button);
+        CanvasImage image;
+        image.sprite = sprites[i];
+        image.center = at + Vec2{0, 20};
+        image.size = {160, 160};
+        image.color = {0.3f, 0.45f, 0.75f, 1};
+        sheet.canvas.push_back(image);
+        CanvasText name;
+        name.text = sprites[i];
+        name.center = at + Vec2{0, -95};
+        name.size = {250, 40};
+        name.fontSize = 28;
+        name.bold = false;
+        name.color = {0.3f, 0.35f, 0.45f, 1};
+        sheet.canvas.push_back(name);
+    }
+    renderer->Draw(sheet);
+    ASSERT_TRUE(renderer->Screenshot("/tmp/magbeads_render_sprites.png", &error)) << error;
+    EXPECT_TRUE(renderer->Problems().empty()) << renderer->Problems().front();
+}
+
 }  // namespace
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <string>
@@ -49,14 +50,49 @@ float Support(const std::vector<Vec3>& points, Vec3 d) {
     return best;
 }
 
-class EveryGenerator : public testing::TestWithParam<MeshGenerator> {
+// Every generator with its defaults, and every variant its choices offer.
+std::vector<std::string> EverySpec() {
+    std::vector<std::string> specs;
+    for (const MeshGenerator& g : MeshLibrary::Generators())
+        specs.emplace_back(g.name);
+    for (const char* shape :
+         {"orange", "lemon", "lime", "pear", "peach", "strawberry", "pumpkin", "watermelon",
+          "coconut", "banana", "potato", "carrot", "corn", "cucumber"})
+        specs.push_back(std::string("Fruit:shape=") + shape);
+    for (const char* style : {"swirl", "lollipop", "drop", "bean", "heart"})
+        specs.push_back(std::string("Candy:style=") + style);
+    for (const char* cut : {"emerald", "heart", "drop"})
+        specs.push_back(std::string("Gem:cut=") + cut);
+    for (const char* pattern :
+         {"basket", "soccer", "volley", "tennis", "baseball", "beach", "golf", "football"})
+        specs.push_back(std::string("Ball:pattern=") + pattern);
+    for (const char* kind : {"saturn", "sun", "moon"})
+        specs.push_back(std::string("Planet:kind=") + kind);
+    for (const char* mood : {"laugh", "angry", "love", "like"})
+        specs.push_back(std::string("Face:mood=") + mood);
+    specs.insert(specs.end(), {"Gem:facets=3", "Gem:facets=24", "Fruit:shape=apple,stem=0,leaf=0",
+                               "Pie:top=plain", "Sandwich:layers=3", "Bagel:seeds=0", "Can:band=0",
+                               "Bottle:label=0,cap=cc2233", "Present:bow=0,ribbon=ffcc00",
+                               "Fish:stripes=3,fins=0", "Virus:spikes=0", "Tube:segments=3",
+                               "RoundedBox:radius=0", "Torus:major=0.2,minor=0.5"});
+    return specs;
+}
+
+std::string TestNameOf(const std::string& spec) {
+    std::string name;
+    for (char c : spec)
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
+}
+
+class EveryGenerator : public testing::TestWithParam<std::string> {
 protected:
     MeshLibrary library;
 };
 
 TEST_P(EveryGenerator, BuildsWithDefaultsAndNormalsAgreeWithTheWinding) {
     std::string error;
-    const MeshData* mesh = library.Find(GetParam().name, &error);
+    const MeshData* mesh = library.Find(GetParam(), &error);
     ASSERT_NE(mesh, nullptr) << error;
     ASSERT_GT(mesh->TriangleCount(), 0u);
     ASSERT_EQ(mesh->normals.size(), mesh->positions.size());
@@ -77,17 +113,17 @@ TEST_P(EveryGenerator, BuildsWithDefaultsAndNormalsAgreeWithTheWinding) {
 }
 
 TEST_P(EveryGenerator, IsClosedAndWoundOutwardsUnlessItIsAPlane) {
-    const MeshData* mesh = library.Find(GetParam().name);
+    const MeshData* mesh = library.Find(GetParam());
     ASSERT_NE(mesh, nullptr);
-    if (GetParam().name == "Plane")
+    if (GetParam() == "Plane")
         GTEST_SKIP() << "a plane is one open face";
     EXPECT_EQ(WatertightProblem(*mesh), "");
     EXPECT_GT(mesh->SignedVolume(), 0.0f);
 }
 
 TEST_P(EveryGenerator, HullPointsAreFewMeshPointsThatWrapTheMesh) {
-    const MeshData* mesh = library.Find(GetParam().name);
-    std::vector<Vec3> hull = library.ConvexHullPoints(GetParam().name);
+    const MeshData* mesh = library.Find(GetParam());
+    std::vector<Vec3> hull = library.ConvexHullPoints(GetParam());
     ASSERT_NE(mesh, nullptr);
     ASSERT_FALSE(hull.empty());
     EXPECT_LE(hull.size(), 42u);
@@ -104,8 +140,8 @@ TEST_P(EveryGenerator, HullPointsAreFewMeshPointsThatWrapTheMesh) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(MeshLibrary, EveryGenerator, testing::ValuesIn(MeshLibrary::Generators()),
-                         [](const auto& generator) { return std::string(generator.param.name); });
+INSTANTIATE_TEST_SUITE_P(MeshLibrary, EveryGenerator, testing::ValuesIn(EverySpec()),
+                         [](const auto& spec) { return TestNameOf(spec.param); });
 
 TEST(MeshLibrary, BeadShapesSpanOneUnitAboutTheOrigin) {
     const char* beads[] = {"Sphere", "Cube", "Capsule",   "Coin",     "Donut",
@@ -120,6 +156,21 @@ TEST(MeshLibrary, BeadShapesSpanOneUnitAboutTheOrigin) {
         EXPECT_LE(longest, 1.0001f) << name;
         // The star turns about its centre of symmetry, which sits 0.05 off its bounds' centre.
         EXPECT_LT(mesh->BoundsCenter().Length(), 0.05f) << name;
+    }
+}
+
+TEST(MeshLibrary, SkinObjectsSpanOneUnitAboutTheOrigin) {
+    MeshLibrary library;
+    for (const std::string& spec : EverySpec()) {
+        if (spec.starts_with("Box") || spec.starts_with("Rounded") || spec.starts_with("Tube") ||
+            spec.starts_with("Plane") || spec.starts_with("Cone") || spec.starts_with("Disc") ||
+            spec.starts_with("Torus"))
+            continue;
+        const MeshData* mesh = library.Find(spec);
+        ASSERT_NE(mesh, nullptr) << spec;
+        Vec3 size = mesh->BoundsSize();
+        EXPECT_LE(std::max({size.x, size.y, size.z}), 1.0001f) << spec;
+        EXPECT_GT(std::max({size.x, size.y, size.z}), 0.9f) << spec;
     }
 }
 

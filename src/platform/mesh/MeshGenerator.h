@@ -22,7 +22,9 @@ struct MeshGenerator {
 std::span<const MeshGenerator> BeadMeshGenerators();
 /// Pieces for boards, compartments and the tube.
 std::span<const MeshGenerator> BlockMeshGenerators();
-/// Themed skin objects.
-std::span<const MeshGenerator> SkinMeshGenerators();
+/// Themed skin objects: fruit, vegetables and sweets.
+std::span<const MeshGenerator> FoodMeshGenerators();
+/// Themed skin objects: gems, balls, drinks, presents, fish, planets, faces, viruses.
+std::span<const MeshGenerator> ThingMeshGenerators();
 
 }  // namespace engine

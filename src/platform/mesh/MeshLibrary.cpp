@@ -11,7 +11,8 @@ namespace engine {
 namespace {
 
 const MeshGenerator* FindGenerator(std::string_view name) {
-    for (auto group : {BeadMeshGenerators(), BlockMeshGenerators(), SkinMeshGenerators()})
+    for (auto group :
+         {BeadMeshGenerators(), BlockMeshGenerators(), FoodMeshGenerators(), ThingMeshGenerators()})
         for (const MeshGenerator& g : group)
             if (g.name == name)
                 return &g;
@@ -90,7 +91,8 @@ std::vector<Vec3> MeshLibrary::ConvexHullPoints(std::string_view spec, std::stri
 
 std::vector<MeshGenerator> MeshLibrary::Generators() {
     std::vector<MeshGenerator> out;
-    for (auto group : {BeadMeshGenerators(), BlockMeshGenerators(), SkinMeshGenerators()})
+    for (auto group :
+         {BeadMeshGenerators(), BlockMeshGenerators(), FoodMeshGenerators(), ThingMeshGenerators()})
         out.insert(out.end(), group.begin(), group.end());
     return out;
 }

@@ -169,6 +169,10 @@ float RenderFont::EmTexels() const {
     return kEm;
 }
 
+float RenderFont::Padding(float fontSize) const {
+    return kPadding * fontSize / kEm;
+}
+
 const RenderFont::Glyph& RenderFont::GlyphOf(char32_t c) const {
     auto it = glyphs_.find(c);
     return it != glyphs_.end() ? it->second : glyphs_.at('?');

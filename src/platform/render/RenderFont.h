@@ -38,6 +38,8 @@ public:
     /// Atlas texels per em.
     [[nodiscard]] float EmTexels() const;
 
+    /// Margin of distance field around each glyph quad beyond the letter's ink, text units.
+    [[nodiscard]] float Padding(float fontSize) const;
     /// Distance between baselines at `fontSize`, text units.
     [[nodiscard]] float LineHeight(float fontSize) const;
     /// Width of one line of text at `fontSize`, text units.
