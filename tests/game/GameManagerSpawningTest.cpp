@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "GameTestContext.h"
+
+namespace magbeads::test {
+namespace {
+
+constexpr BallColor A = BallColor::Blue;
+constexpr BallColor B = BallColor::Green;
+constexpr BallColor C = BallColor::Orange;
+constexpr BallColor D = BallColor::Pink;
+
+// A board of `compartments` (the first `enabled` in play) with the manager set up as level
+// loading leaves it, so beads can be created directly.
+struct SpawnScene {
+    GameTestContext ctx;
+    GameManager& gm;
+    BoardController* board;
+
+    SpawnScene(int compartments, int enabled, std::vector<BallColor> colours, int count)
+        : gm(*ctx.gm) {
+        board = ctx.AddBoard(compartments, enabled);
+        ctx.Begin();
+        gm.board = board;
+        gm.finalColorsInLevel = std::move(colours);
+        gm.ballPrefab = gm.ballPrefabs[0];
+        gm.numBalls = count;
+        gm.ballScale = 1;
+    }
+
+    // The compartment each bead was dropped at, from its x (compartment i sits at x = 10 i).
+    [[nodiscard]] std::vector<int> Compartments() const {
+        std::vector<int> out;
+        for (const auto& ball : gm.balls)
+            out.push_back(static_cast<int>(std::lround(ball->GetTransform().Position().x / 10)));
+        return out;
+    }
+    [[nodiscard]] std::vector<BallColor> Colours() const {
+        std::vector<BallColor> out;
+        for (const auto& ball : gm.balls)
+            out.push_back(ball->ballColor);
+        return out;
+    }
+    [[nodiscard]] std::vector<float> Scales() const {
+        std::vector<float> out;
+        for (const auto& ball : gm.balls)
+            out.push_back(ball->GetTransform().LocalScale().x);
+        return out;
+    }
+};
+
+TEST(GameManagerSpawning, ABallCountOfZeroCreatesOneBead) {
+    SpawnScene s(2, 2, {A, B}, 0);
+    s.gm.InstantiateBeads();
+    EXPECT_EQ(s.gm.balls.size(), 1u);
+    EXPECT_EQ(s.gm.droppedBallCounter, 1);
+}
+
+TEST(GameManagerSpawning, SwapDropsThePreviousCompartmentsColour) {
+    SpawnScene s(4, 4, {A, B, C, D}, 7);
+    s.gm.ballDropMode = DropMode::Swap;
+    s.gm.InstantiateBeads();
+    EXPECT_EQ(s.Compartments(), (std::vector<int>{0, 1, 2, 3, 0, 1, 2, 3}));
+    EXPECT_EQ(s.Colours(), (std::vector<BallColor>{D, A, B, C, D, A, B, C}));
+}
+
+TEST(GameManagerSpawning, RandomWalksEveryCompartmentWhileSweepingTheEnabledOnes) {
+    SpawnScene s(6, 4, {A, B, C, D}, 7);
+    s.gm.ballDropMode = DropMode::Random;
+    s.gm.InstantiateBeads();
+    EXPECT_EQ(s.Compartments(), (std::vector<int>{0, 1, 2, 3, 4, 5, 0, 1}));
+    for (BallColor c : s.Colours())
+        EXPECT_TRUE(c == A || c == B || c == C || c == D);
+    EXPECT_EQ(s.gm.dropPointCounter, 2);
+}
+
+TEST(GameManagerSpawning, RandomColoursRepeatWithTheSameSeed) {
+    auto run = [] {
+        SpawnScene s(4, 4, {A, B, C, D}, 40);
+        s.gm.InstantiateBeads();
+        return s.Colours();
+    };
+    std::vector<BallColor> first = run();
+    EXPECT_EQ(first, run());
+    EXPECT_GT(std::set<BallColor>(first.begin(), first.end()).size(), 1u);
+}
+
+TEST(GameManagerSpawning, RandomFromListDropsOnTheListedCompartmentsInTurn) {
+    SpawnScene s(4, 4, {A, B}, 6);
+    s.gm.ballDropMode = DropMode::RandomFromList;
+    s.gm.RandomDropPointIndexes = {2, 0, 3};
+    s.gm.InstantiateBeads();
+    EXPECT_EQ(s.Compartments(), (std::vector<int>{2, 0, 3, 2, 0, 3, 2}));
+}
+
+TEST(GameManagerSpawning, SwapFromListTakesTheColourOfTheDropStep) {
+    SpawnScene s(3, 3, {A, B}, 4);
+    s.gm.ballDropMode = DropMode::SwapFromList;
+    s.gm.SwapDropPointIndexes = {2, 0};
+    s.gm.InstantiateBeads();
+    EXPECT_EQ(s.Compartments(), (std::vector<int>{2, 0, 2, 0, 2}));
+    EXPECT_EQ(s.Colours(), (std::vector<BallColor>{A, B, A, B, A}));
+}
+
+TEST(GameManagerSpawning, LaterPassesOverACompartmentStackByTheLevelsSpacing) {
+    SpawnScene s(1, 1, {A}, 2);
+    auto* level = s.ctx.AddLevelTemplate("spacing");
+    level->BallScale = 2;
+    s.gm.currentLevel = level;
+    s.gm.InstantiateBeads();
+    ASSERT_EQ(s.gm.balls.size(), 3u);
+    EXPECT_NEAR(s.gm.balls[1]->GetTransform().Position().y, 0.426f, 1e-5);
+    EXPECT_NEAR(s.gm.balls[2]->GetTransform().Position().y, 0.852f, 1e-5);
+}
+
+TEST(GameManagerSpawning, BeadScalesFollowTheScaleRule) {
+    {
+        SpawnScene s(2, 2, {A}, 5);
+        s.gm.ballScale = 2.5f;
+        s.gm.InstantiateBeads();
+        EXPECT_EQ(s.Scales(), std::vector<float>(6, 2.5f));
+    }
+    {
+        SpawnScene s(2, 2, {A}, 5);
+        s.gm.ballScales = {1, 2, 3};
+        s.gm.multiScaleBallMode = MultiScaleBallMode::Alternate;
+        s.gm.InstantiateBeads();
+        EXPECT_EQ(s.Scales(), (std::vector<float>{1, 2, 3, 1, 2, 3}));
+        for (const auto& ball : s.gm.balls) {
+            engine::Vec3 scale = ball->GetTransform().LocalScale();
+            EXPECT_EQ(scale.x, scale.y);
+            EXPECT_EQ(scale.x, scale.z);
+        }
+    }
+    {
+        SpawnScene s(2, 2, {A}, 30);
+        s.gm.ballScales = {1, 2, 3};
+        s.gm.InstantiateBeads();
+        std::set<float> seen;
+        for (float v : s.Scales()) {
+            EXPECT_TRUE(v == 1 || v == 2 || v == 3) << v;
+            seen.insert(v);
+        }
+        EXPECT_EQ(seen.size(), 3u);
+    }
+}
+
+TEST(GameManagerSpawning, BeadsGetARandomOrientationAndSpinAndJoinTheBoard) {
+    SpawnScene s(2, 2, {A, B}, 9);
+    s.ctx.Frames(3);
+    s.gm.InstantiateBeads();
+    std::set<std::pair<float, float>> orientations;
+    float now = static_cast<float>(s.ctx.scene.time.time);
+    for (const auto& ball : s.gm.balls) {
+        engine::Quat q = ball->GetTransform().Rotation();
+        orientations.insert({q.x, q.w});
+        engine::Vec3 spin = ball->GetObject().GetComponent<engine::Rigidbody>()->AngularVelocity();
+        for (float w : {spin.x, spin.y, spin.z}) {
+            EXPECT_GE(w, 0.1f);
+            EXPECT_LE(w, 10.0f);
+        }
+        EXPECT_EQ(ball->GetObject().Parent(), &s.board->GetObject());
+        EXPECT_FLOAT_EQ(ball->preventSurfaceCollisionUntil, now + 0.5f);
+    }
+    EXPECT_EQ(orientations.size(), s.gm.balls.size());
+}
+
+TEST(GameManagerSpawning, GroupsBeadsByColourInTheOrderOfTheirFirstBead) {
+    SpawnScene s(3, 3, {A, B, C}, 5);
+    s.gm.ballDropMode = DropMode::Swap;
+    s.gm.InstantiateBeads();  // colours C, A, B, C, A, B
+    ASSERT_EQ(s.gm.ballColorLists.size(), 3u);
+    EXPECT_EQ(s.gm.ballColorLists[0].ballColor, C);
+    EXPECT_EQ(s.gm.ballColorLists[1].ballColor, A);
+    EXPECT_EQ(s.gm.ballColorLists[2].ballColor, B);
+    ASSERT_EQ(s.gm.ballColorLists[0].balls.size(), 2u);
+    EXPECT_EQ(s.gm.ballColorLists[0].balls[0], s.gm.balls[0]);
+    EXPECT_EQ(s.gm.ballColorLists[0].balls[1], s.gm.balls[3]);
+    EXPECT_TRUE(s.gm.skinObjectLists.empty());
+}
+
+TEST(GameManagerSpawning, SkinModeDropsThePacksSkinObjectsAndFallsBackToTheFirstEntry) {
+    SpawnScene s(2, 2, {}, 3);
+    GameManager& gm = s.gm;
+    gm.skinMode = SkinMode::Skin;
+    gm.skinPacks.resize(2);
+    gm.skinPacks[1].skinsInPack = {SkinObject::Apple, SkinObject::Lemon, SkinObject::Pear};
+    gm.currentSkinPackIndex = 1;
+    gm.finalSkinIdsInLevel = {1, 2};  // Pear has no skin data: it is made from entry 0
+    gm.ballDropMode = DropMode::SwapFromList;
+    gm.SwapDropPointIndexes = {0, 1};
+    SkinObjectData apple;
+    apple.skinObject = SkinObject::Apple;
+    apple.skinObjectPrefab = s.ctx.AddBeadTemplate("Apple", true, SkinObject::Apple);
+    SkinObjectData lemon;
+    lemon.skinObject = SkinObject::Lemon;
+    lemon.skinObjectPrefab = s.ctx.AddBeadTemplate("Lemon", true, SkinObject::Lemon);
+    gm.skinObjects = {apple, lemon};
+    gm.InstantiateBeads();
+
+    std::vector<SkinObject> kinds;
+    for (const auto& ball : gm.balls)
+        kinds.push_back(ball->skinObject);
+    EXPECT_EQ(kinds, (std::vector<SkinObject>{SkinObject::Lemon, SkinObject::Apple,
+                                              SkinObject::Lemon, SkinObject::Apple}));
+    ASSERT_EQ(gm.skinObjectLists.size(), 2u);
+    EXPECT_EQ(gm.skinObjectLists[0].skinObject, SkinObject::Lemon);
+    EXPECT_EQ(gm.skinObjectLists[1].balls.size(), 2u);
+    EXPECT_TRUE(gm.ballColorLists.empty());
+}
+
+TEST(GameManagerSpawning, EnablesPlayOneSecondAfterTheBeadsOnRealTime) {
+    SpawnScene s(2, 2, {A, B}, 3);
+    s.ctx.scene.time.timeScale = 0;
+    s.gm.InstantiateBeads();
+    double start = s.ctx.scene.time.unscaledTime;
+    double enabled = s.ctx.RunUntil([&] { return s.gm.gameInProgress; }, start + 2);
+    EXPECT_NEAR(enabled - start, 1.0, 2 * GameTestContext::kFrame);
+}
+
+TEST(GameManagerSpawning, CreatesNoBeadsWithoutAnEnabledCompartment) {
+    SpawnScene s(3, 0, {A, B}, 3);
+    testing::internal::CaptureStderr();
+    s.gm.InstantiateBeads();
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(s.gm.balls.empty());
+    EXPECT_NE(err.find("no beads"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace magbeads::test
