@@ -49,9 +49,10 @@ void MagTubeController::Start() {
     engine::Vec2 screen = engine::ScreenOf(scene);
     widthRatio = screen.x > 0 ? referenceWidth / screen.x : 1;
     heightRatio = screen.y > 0 ? referenceHeight / screen.y : 1;
-    gameManager.Reset();
-    if (engine::Object* holder = scene.Find("GameManager"))
-        gameManager = holder->GetComponent<GameManager>();
+    if (!gameManager.IsValid()) {
+        if (engine::Object* holder = scene.Find("GameManager"))
+            gameManager = holder->GetComponent<GameManager>();
+    }
     if (engine::WorldLabel* label = holdingCountText.Get())
         label->text.clear();
 }
@@ -101,7 +102,8 @@ void MagTubeController::Update() {
 
     if (!input.touchSupported) {
         engine::Vec2 m = input.MousePosition();
-        if (input.GetMouseButton())
+        // A press never makes the tube jump, even when the pointer arrives with it.
+        if (input.GetMouseButton() && !input.GetMouseButtonDown())
             ApplyMovement({m.x - lastMousePosition.x, m.y - lastMousePosition.y});
         lastMousePosition = {m.x, m.y, 0};
     } else if (input.TouchCount() > 0 && input.Touches()[0].phase == engine::TouchPhase::Moved) {

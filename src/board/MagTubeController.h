@@ -100,7 +100,7 @@ public:
 
     /// Beads listed as inside the suction volume, of every kind, in order of entry.
     std::vector<engine::Handle<BallController>> capturedBalls;
-    /// The game, found at scene start.
+    /// The game; found at scene start (the object named "GameManager") unless already set.
     engine::Handle<GameManager> gameManager;
 
     // ---- Movement and input (MagTubeController.cpp) ---------------------------------------

@@ -7,6 +7,8 @@
 namespace magbeads {
 
 void SurfaceController::Start() {
+    if (gameManager.IsValid())
+        return;
     if (engine::Object* holder = GetScene().Find("GameManager"))
         gameManager = holder->GetComponent<GameManager>();
 }

@@ -19,10 +19,10 @@ public:
     /// Seconds of real time before a bead that touched the solid surface is carried back.
     static constexpr float kContactReturnDelay = 1;
 
-    /// The game, found at scene start.
+    /// The game; found at scene start (the object named "GameManager") unless already set.
     engine::Handle<GameManager> gameManager;
 
-    /// Finds the game.
+    /// Finds the game unless it is set.
     void Start() override;
     void OnCollisionEnter(const engine::Collision& collision) override;
     void OnTriggerEnter(engine::Collider& other) override;

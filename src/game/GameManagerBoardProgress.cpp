@@ -9,6 +9,7 @@
 #include "platform/components/Rigidbody.h"
 #include "platform/core/Scene.h"
 #include "platform/sdk/Haptics.h"
+#include "platform/tween/TweenManager.h"
 
 namespace magbeads {
 
@@ -50,10 +51,24 @@ void GameManager::UpdateBallTotals() {
             haptics->Play(engine::HapticPreset::Failure);
     }
     PlayAudioWin();
-    DelayedCall(kGameCompleteDelay, &GameManager::GameComplete);
+    engine::TweenManager* tweens = Tweens();
+    if (tweens == nullptr)
+        return;
+    // A report still waiting when its level has been replaced is dropped.
+    engine::Handle<GameManager> self(this);
+    const int load = levelLoadCount;
+    tweens->DelayedCall(kGameCompleteDelay, [self, load] {
+        GameManager* gm = self.Get();
+        if (gm != nullptr && gm->levelLoadCount == load)
+            gm->GameComplete();
+    });
 }
 
 void GameManager::GameComplete() {
+    // The win may be reached again (a bead bouncing out and back in) before or after the
+    // completion sequence has run; the level is reported complete once.
+    if (levelComplete)
+        return;
     if (engine::Publisher* publisher = GetPublisher()) {
         publisher->LevelCompleted(
             GetUserFacingLevelNumber(), std::nullopt,
