@@ -54,7 +54,7 @@ class SkinSelectButtonController;
 /// The one component that runs the game: level lists, colour, skin and button tables, the beads
 /// in play, every interface reference, every tunable number and all run-time state. Its
 /// operations are split over files by concern (GameManagerStartup.cpp, ...LevelLoading.cpp,
-/// ...Colors.cpp, ...Spawning.cpp, ...LevelEnd.cpp, ...Rewards.cpp, and so on).
+/// ...Colors.cpp, ...Spawning.cpp, ...LevelEnd.cpp, ...RewardedVideo.cpp, and so on).
 ///
 /// Public fields listed by `Describe` are set by the scene; the other public fields are run-time
 /// state that the board components read; private fields keep their construction values.
@@ -517,7 +517,7 @@ public:
     void SkipBonusLevelButton();
     void SkipBonusLevelButtonPublisher();
 
-    // ---- Rewarded videos (GameManagerRewards.cpp) -----------------------------------------
+    // ---- Rewarded videos (GameManagerRewardedVideo.cpp) -----------------------------------
 
     [[nodiscard]] bool isRewardedVideoAvailable();
     void ShowRewardedVideo(const std::string& placement);
@@ -676,6 +676,44 @@ private:
     void SetLevelTitle(const std::string& title);
     /// Copy of the level in play made by the last non-test load; deactivated by the next.
     engine::Handle<engine::Object> levelCopy;
+
+    // ---- Private state and steps of the level end and rewarded videos ---------------------
+
+    /// A rewarded video was asked for and its closed event has not come yet.
+    bool rewardedVideoPending = false;
+    /// A watched skip video's level-completed notification awaits its callback.
+    bool levelSkipInProgress = false;
+    /// The declined ten-times reward awaits the publishing SDK's callback.
+    bool skipBonusRewardPending = false;
+    /// The refused gift awaits the publishing SDK's callback.
+    bool loseGiftPending = false;
+
+    /// `a` + `b`, held within the 32-bit range.
+    [[nodiscard]] static std::int32_t SaturatingAdd(std::int32_t a, std::int64_t b);
+    /// Every bead of the level in play is home (or it has none).
+    [[nodiscard]] bool LevelInPlayIsWon() const;
+    /// Reads the win text index and writes the text.
+    void ShowWinText();
+    /// Hides the tube and the play controls and brings in the level-complete panel.
+    void ShowLevelCompletePanel();
+    /// Moves the saved level position on after a regular level; true when the bonus offer
+    /// follows (it is scheduled here).
+    bool AdvanceSavedLevelPosition();
+    /// Slides the ten-times button in and fades in its decline text.
+    void ShowTenTimesOffer();
+    /// Slides the bonus level offer to its end position.
+    void SlideBonusLevelOfferOut();
+    /// Lets the bonus offer's play control work again.
+    void ReleasePlayBonusLevelButton();
+    /// Records `type`, holds game time and asks for a video, unless one is pending.
+    void StartRewardedVideo(const char* type, const std::string& placement);
+    /// Hands a closed video's outcome to the dispatcher, once per video shown.
+    void SettleRewardedVideo();
+    /// Pays a watched coin video.
+    void GiveCoinVideoReward();
+    /// Restarts or stops the pulse of an element's `ButtonPulseController`, if it has one.
+    static void RestartPulseOf(const engine::Component* element);
+    static void StopPulseOf(const engine::Component* element);
 };
 
 /// Registers the game's own component classes with the type registry (idempotent).

@@ -11,6 +11,8 @@
 
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/LayerMatrix.h"
+#include "platform/physics/SleepAwareDynamicsWorld.h"
+#include "platform/physics/TriggerDispatcher.h"
 
 namespace engine {
 
@@ -121,12 +123,12 @@ BulletContext::BulletContext(const PhysicsSettings& settings) {
     info.m_defaultMaxPersistentManifoldPoolSize = pool;
     info.m_defaultMaxCollisionAlgorithmPoolSize = pool;
     configuration_ = std::make_unique<btDefaultCollisionConfiguration>(info);
-    dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
+    dispatcher_ = std::make_unique<TriggerDispatcher>(configuration_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     filter_ = std::make_unique<PairFilter>();
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+    world_ = std::make_unique<SleepAwareDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                        solver_.get(), configuration_.get());
     // Only moving objects need their bounds refreshed; the world refreshes moved statics itself.
     world_->setForceUpdateAllAabbs(false);

@@ -32,9 +32,11 @@ public:
     void Add(const TouchingPair& pair) { found_.push_back(pair); }
 
     /// Ends the step: onEnter for pairs that started touching, onStay for pairs still touching,
-    /// onLeave for pairs that stopped; each called with the pair.
-    template <class Enter, class Stay, class Leave>
-    void EndStep(Enter&& onEnter, Stay&& onStay, Leave&& onLeave);
+    /// onLeave for pairs that stopped; each called with the pair. A touching pair not added this
+    /// step for which isFrozen(pair) is true (nothing in it moved, so it was not looked at) is
+    /// kept without a report.
+    template <class Enter, class Stay, class Leave, class Frozen>
+    void EndStep(Enter&& onEnter, Stay&& onStay, Leave&& onLeave, Frozen&& isFrozen);
 
     /// Forgets every touching pair that names `collider`, calling onDropped with each.
     template <class Dropped>
@@ -59,14 +61,22 @@ private:
     std::vector<TouchingPair> next_;
 };
 
-template <class Enter, class Stay, class Leave>
-void PairTracker::EndStep(Enter&& onEnter, Stay&& onStay, Leave&& onLeave) {
+template <class Enter, class Stay, class Leave, class Frozen>
+void PairTracker::EndStep(Enter&& onEnter, Stay&& onStay, Leave&& onLeave, Frozen&& isFrozen) {
     SortFound();
     next_.clear();
     auto old = touching_.begin();
+    auto endOld = [&] {
+        if (isFrozen(*old)) {
+            next_.push_back(*old);
+        } else {
+            onLeave(*old);
+        }
+        ++old;
+    };
     for (const TouchingPair& pair : found_) {
         while (old != touching_.end() && Before(*old, pair)) {
-            onLeave(*old++);
+            endOld();
         }
         if (old != touching_.end() && Same(*old, pair)) {
             ++old;
@@ -77,7 +87,7 @@ void PairTracker::EndStep(Enter&& onEnter, Stay&& onStay, Leave&& onLeave) {
         next_.push_back(pair);
     }
     while (old != touching_.end()) {
-        onLeave(*old++);
+        endOld();
     }
     touching_.swap(next_);
 }

@@ -208,6 +208,8 @@ private:
     void CollectPairs();
     void QueueStepEvents();
     [[nodiscard]] ColliderId ColliderOf(const btCollisionObject& object, int piece) const;
+    [[nodiscard]] bool IsSinglePiece(const btCollisionObject& object) const;
+    [[nodiscard]] bool IsResting(ColliderId collider) const;
     [[nodiscard]] TriggerEvent MakeTriggerEvent(TriggerPhase phase, const TouchingPair& pair) const;
     [[nodiscard]] ContactEvent MakeContactEvent(const TouchingPair& pair) const;
     [[nodiscard]] Vec3 ContactVelocity(BodyId body) const;

@@ -32,6 +32,18 @@ void PhysicsWorld::EndPairs(ColliderId collider) {
     contactPairs_.Forget(collider, [](const TouchingPair&) {});
 }
 
+bool PhysicsWorld::IsSinglePiece(const btCollisionObject& object) const {
+    return object.getUserIndex2() == kColliderObject ||
+           bodies_[static_cast<std::size_t>(object.getUserIndex())].directCollider != kNoSlot;
+}
+
+bool PhysicsWorld::IsResting(ColliderId collider) const {
+    const ColliderRecord& record = colliders_[collider.index];
+    const btCollisionObject* object =
+        record.object ? record.object.get() : bodies_[record.body].body.get();
+    return !object->isActive();
+}
+
 ColliderId PhysicsWorld::ColliderOf(const btCollisionObject& object, int piece) const {
     const auto slot = static_cast<std::size_t>(object.getUserIndex());
     if (object.getUserIndex2() == kColliderObject) {
@@ -84,15 +96,21 @@ void PhysicsWorld::CollectPairs() {
                                        FromBullet(point.m_normalWorldOnB)});
                 }
             }
-            // Bullet keeps old points and only re-measures them along their first normal, so a
-            // shape passing through a trigger would keep a stale deep point until the broadphase
-            // lets go. Nothing solves trigger points: next step starts from fresh ones. Triggers
-            // never sleep, so the narrow phase refills this every step.
+            // Bullet's contact generators (still used for mesh triggers) keep old points and
+            // only re-measure them along their first normal, so a shape passing through a
+            // trigger would keep a stale deep point until the broadphase lets go. Nothing solves
+            // trigger points: the next step starts afresh. Triggers never sleep, so the narrow
+            // phase refills this every step.
             manifold.clearManifold();
             continue;
         }
         // Solid pairs touch while Bullet keeps any point, that is within its contact threshold.
-        for (int p = 0; p < points; ++p) {
+        // Bullet leaves the manifold of two resting objects alone, and so does the tracker.
+        if (!object0.isActive() && !object1.isActive()) {
+            continue;
+        }
+        const int looked = IsSinglePiece(object0) && IsSinglePiece(object1) ? 1 : points;
+        for (int p = 0; p < looked; ++p) {
             const btManifoldPoint& point = manifold.getContactPoint(p);
             const ColliderId a = ColliderOf(object0, point.m_index0);
             const ColliderId b = ColliderOf(object1, point.m_index1);
@@ -117,10 +135,12 @@ void PhysicsWorld::QueueStepEvents() {
         },
         [this](const TouchingPair& pair) {
             events_.Push(MakeTriggerEvent(TriggerPhase::Leave, pair));
-        });
+        },
+        [](const TouchingPair&) { return false; });  // triggers look at every pair every step
     contactPairs_.EndStep(
         [this](const TouchingPair& pair) { events_.Push(MakeContactEvent(pair)); },
-        [](const TouchingPair&) {}, [](const TouchingPair&) {});
+        [](const TouchingPair&) {}, [](const TouchingPair&) {},
+        [this](const TouchingPair& pair) { return IsResting(pair.a) && IsResting(pair.b); });
 }
 
 TriggerEvent PhysicsWorld::MakeTriggerEvent(TriggerPhase phase, const TouchingPair& pair) const {
