@@ -14,6 +14,11 @@
 
 // Draws whole frames in a real (hidden) window; runs under xvfb-run and skips without a display.
 
+// The session bus library keeps one buffer for the life of the process.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+
 namespace engine {
 namespace {
 
@@ -208,6 +213,13 @@ float Distance(const std::uint8_t* px, Color c) {
 
 class RenderSmoke : public testing::Test {
 protected:
+    // SDL video stays up for the whole run, so the display connection and the GL driver live
+    // until the process ends and a leak check sees the driver's allocations as still in use.
+    static void SetUpTestSuite() {
+        if (std::getenv("DISPLAY"))
+            SDL_InitSubSystem(SDL_INIT_VIDEO);
+    }
+
     void Open(int width, int height) {
         if (!std::getenv("DISPLAY"))
             GTEST_SKIP() << "no display; run under xvfb-run";
@@ -292,6 +304,35 @@ TEST_F(RenderSmoke, FillAmountCutsAnImageFromItsOrigin) {
     EXPECT_TRUE(lit(1000));
     EXPECT_TRUE(lit(1100));
     EXPECT_FALSE(lit(1200));  // beyond the bar
+}
+
+TEST_F(RenderSmoke, SeeThroughMeshesBlendOverSolidOnesAndEmissionGlows) {
+    Open(400, 400);
+    if (IsSkipped())
+        return;
+    RenderList list;
+    list.camera.orthographic = true;
+    list.camera.orthographicSize = 2;
+    list.camera.position = {0, 10, 0};
+    list.light.shadows = false;
+    list.light.ambientIntensity = 0;
+    list.light.intensity = 0;  // no light at all: only emission shows
+    // Listed before the floor it covers: see-through meshes still draw after solid ones.
+    MeshInstance glass = At({-1, 1, 0}, {1, 1, 1, 0.5f}, {1.5f, 0.2f, 3});
+    glass.emission = {1, 1, 1};
+    list.AddMesh("Box", glass);
+    MeshInstance floor = At({0, 0, 0}, Color::White(), {4, 0.1f, 4});
+    floor.emission = {0.8f, 0, 0};
+    list.AddMesh("Box", floor);
+    renderer->Draw(list);
+    std::vector<std::uint8_t> px = renderer->ReadPixels();
+    auto at = [&](int x, int y) { return &px[(static_cast<std::size_t>(y) * 400 + x) * 4]; };
+    const std::uint8_t* bare = at(300, 200);
+    const std::uint8_t* covered = at(100, 200);
+    EXPECT_NEAR(bare[0], 204, 3) << "the floor glows red and nothing else lights it";
+    EXPECT_LT(bare[1], 4);
+    EXPECT_NEAR(covered[0], (255 + 204) / 2, 4) << "half the glass's white over the red";
+    EXPECT_NEAR(covered[1], 128, 4);
 }
 
 TEST_F(RenderSmoke, UnknownNamesAreReportedOnceAndTheRestStillDraws) {

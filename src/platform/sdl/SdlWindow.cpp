@@ -58,6 +58,9 @@ SdlWindow::~SdlWindow() {
     if (window_)
         SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The last SDL user shuts it down whole, which also lets go of its system connections.
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
+        SDL_Quit();
 }
 
 const InputFrame& SdlWindow::PollInput() {
