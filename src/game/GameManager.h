@@ -238,6 +238,8 @@ public:
     engine::Handle<engine::Image> skinsUiWatchRVButton;
     std::vector<engine::Handle<engine::Image>> skinsUiWatchRVButtonImages;
     engine::Handle<engine::Text> skinsUiWatchRVButtonCoinCountText;
+    /// Shown for a moment when a purchase is refused for too few coins; may be absent.
+    engine::Handle<engine::Text> skinsUiNotEnoughCoinsText;
     /// Settings menu buttons.
     engine::Handle<engine::Image> SettingsButton;
     engine::Handle<engine::Image> PrivacyPolicyButton;
@@ -544,7 +546,7 @@ public:
     /// The level-started notification's completion callback.
     void PublisherLevelStarted();
 
-    // ---- Skin ownership rules (skins: GameManagerSkinRules.cpp) ---------------------------
+    // ---- Skin ownership rules (skins: GameManagerSkinsRules.cpp, ...DevAccess.cpp) ------
 
     [[nodiscard]] std::vector<int> GetListOfUnacquiredSkinIDs() const;
     [[nodiscard]] std::vector<int> GetListOfRandomlySelectableSkinIDs() const;
@@ -557,14 +559,14 @@ public:
     void OnSkinDevAccessTouchStart(int uiItemNumber);
     void OnSkinDevAccessTouchStop(int uiItemNumber);
 
-    // ---- Skin selection screen (skins: GameManagerSkinScreen.cpp) -------------------------
+    // ---- Skin selection screen (skins: GameManagerSkinsScreen.cpp) ------------------------
 
     void InitSkinsUI();
     void RefreshSkinsUI(bool updateUI);
     void OnOpenSkinsUiPanel();
     void OnCloseSkinsUiPanel();
 
-    // ---- Random unlock and coin purchases (skins: GameManagerPurchases.cpp) ---------------
+    // ---- Random unlock and coin purchases (skins: GameManagerSkinsPurchases.cpp) ----------
 
     void OnSelectRandomSkinSelected();
     void SetRandomSelectedSkinButton(int index);
@@ -598,6 +600,16 @@ public:
     [[nodiscard]] bool AudioActive() const { return audioActive; }
     /// Kind of the rewarded video last started ("bonus", "skip", "coins", "gift").
     [[nodiscard]] const std::string& RewardedVideoType() const { return rewardedVideoType; }
+    /// A random unlock is running (from the accepted tap to the payment, 3.125 s of game time).
+    [[nodiscard]] bool RandomSkinSelectionInProgress() const {
+        return randomSkinSelectionInProgress;
+    }
+    /// Closing the skin screen reloads the level (a selection or unlock was made).
+    [[nodiscard]] bool TriggerLevelReloadOnSkinsUiClose() const {
+        return triggerLevelReloadOnSkinsUiClose;
+    }
+    /// A coin video was asked for on the skin screen and has not closed.
+    [[nodiscard]] bool WatchRVButtonInProgress() const { return watchRVButtonInProgress; }
     /// Seconds after its creation during which a bead ignores the surface.
     [[nodiscard]] float TimeAfterCreateToPreventSurfaceCollision() const {
         return timeAfterCreateToPreventSurfaceCollision;
@@ -662,6 +674,12 @@ private:
     // ---- Private steps ----------------------------------------------------------------------
 
     void CompleteRandomSelectionProcess();
+    /// Shows `skinsUiNotEnoughCoinsText` for a moment.
+    void ShowNotEnoughCoins();
+    /// Whether `SkinID` names a pack; reports one that does not, for `operation`.
+    [[nodiscard]] bool IsSkinId(int SkinID, const char* operation) const;
+    /// The developer gesture's reward: every pack not announced only becomes owned.
+    void GrantEverySkinForDevelopers();
     /// Level choice of `LoadLevel`: test, bonus or regular (with its alternative).
     void ChooseLevel();
     /// Copies `source` as the level in play and makes it `currentLevel`.

@@ -3,6 +3,7 @@
 #include "data/DataComponents.h"
 #include "data/LevelController.h"
 #include "game/GameManager.h"
+#include "skins/SkinSelectButtonController.h"
 
 namespace magbeads {
 
@@ -121,6 +122,7 @@ void DescribeSkinScreen(F& f) {
         .Field("skinsUiPanel", &GameManager::skinsUiPanel)
         .Field("HudAlertImage", &GameManager::HudAlertImage)
         .Field("skinButtonsContainer", &GameManager::skinButtonsContainer)
+        .Field("skinSelectButtons", &GameManager::skinSelectButtons)
         .Field("skinsUiUnlockRandomButton", &GameManager::skinsUiUnlockRandomButton)
         .Field("skinsUiUnlockRandomButtonImages", &GameManager::skinsUiUnlockRandomButtonImages)
         .Field("skinsUnlockRandomButtonCoinCountText",
@@ -128,7 +130,8 @@ void DescribeSkinScreen(F& f) {
         .Field("skinsUiWatchRVButton", &GameManager::skinsUiWatchRVButton)
         .Field("skinsUiWatchRVButtonImages", &GameManager::skinsUiWatchRVButtonImages)
         .Field("skinsUiWatchRVButtonCoinCountText",
-               &GameManager::skinsUiWatchRVButtonCoinCountText);
+               &GameManager::skinsUiWatchRVButtonCoinCountText)
+        .Field("skinsUiNotEnoughCoinsText", &GameManager::skinsUiNotEnoughCoinsText);
 }
 
 void DescribeSettings(F& f) {
@@ -170,6 +173,7 @@ void DescribeOperations(F& f) {
         .Method("OnCloseSkinsUiPanel", &GameManager::OnCloseSkinsUiPanel)
         .Method("OnSelectRandomSkinSelected", &GameManager::OnSelectRandomSkinSelected)
         .Method("OnWatchRVForCoinsSelected", &GameManager::OnWatchRVForCoinsSelected)
+        .Method("OnSkinAcquired", &GameManager::OnSkinAcquired)
         .Method("OnSkinDevAccessTouchStart", &GameManager::OnSkinDevAccessTouchStart)
         .Method("OnSkinDevAccessTouchStop", &GameManager::OnSkinDevAccessTouchStop)
         .Method("SettingsButtonTapped", &GameManager::SettingsButtonTapped)
