@@ -40,6 +40,8 @@ struct Options {
     bool ccd = true;
     bool deterministicPairs = false;
     bool trigger = true;
+    bool warmStarting = true;
+    bool meshFloor = false;
 };
 
 struct Spawn {
@@ -94,6 +96,28 @@ std::vector<Box> Board() {
             {{-w, 0.5f, 0}, {0.1f, 0.5f, w}}};
 }
 
+// The floor's top face as a 32 x 32 grid of squares, two triangles each.
+ShapeDesc FloorMesh() {
+    constexpr int kCells = 32;
+    const float cell = 4.0f / kCells;
+    std::vector<Vec3> vertices;
+    std::vector<std::uint32_t> indices;
+    for (int z = 0; z <= kCells; ++z) {
+        for (int x = 0; x <= kCells; ++x) {
+            vertices.push_back(
+                {-2 + cell * static_cast<float>(x), 0, -2 + cell * static_cast<float>(z)});
+        }
+    }
+    const auto row = static_cast<std::uint32_t>(kCells + 1);
+    for (int z = 0; z < kCells; ++z) {
+        for (int x = 0; x < kCells; ++x) {
+            const auto i = static_cast<std::uint32_t>(z) * row + static_cast<std::uint32_t>(x);
+            indices.insert(indices.end(), {i, i + row, i + 1, i + 1, i + row, i + row + 1});
+        }
+    }
+    return ShapeDesc::TriangleMesh(std::move(vertices), std::move(indices));
+}
+
 // The scene through PhysicsWorld, counting the events it delivers.
 class WorldScene final : public PhysicsEventListener {
 public:
@@ -102,6 +126,10 @@ public:
             ColliderDesc desc;
             desc.shape = ShapeDesc::Box(box.half);
             desc.pose.position = box.centre;
+            if (o.meshFloor && box.centre.y < 0) {
+                desc.shape = FloorMesh();
+                desc.pose.position = {};
+            }
             (void)world_.CreateCollider(desc);
         }
         if (o.trigger) {
@@ -155,6 +183,7 @@ private:
         s.sleepTime = o.sleepTime;
         s.margin = o.margin;
         s.deterministicPairs = o.deterministicPairs;
+        s.warmStarting = o.warmStarting;
         s.expectedBodies = kBeads;
         return s;
     }
@@ -380,6 +409,13 @@ BENCHMARK_CAPTURE(BM_WorldStep, awake_no_ccd, Options{.sleeping = false, .ccd = 
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_WorldStep, awake_deterministic_pairs,
                   Options{.sleeping = false, .deterministicPairs = true})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_WorldStep, awake_no_warm_starting,
+                  Options{.sleeping = false, .warmStarting = false})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_WorldStep, awake_mesh_floor, Options{.sleeping = false, .meshFloor = true})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_WorldStep, resting_mesh_floor, Options{.meshFloor = true})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_WorldStep, resting_bullet_sleep_thresholds,
                   Options{.sleepLinear = 0.8f, .sleepAngular = 1.0f, .sleepTime = 2.0f})

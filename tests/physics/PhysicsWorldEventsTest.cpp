@@ -216,16 +216,27 @@ TEST(PhysicsWorldTriggers, TriggersNeitherPushNorWake) {
     EXPECT_EQ(t.events.Count(TriggerPhase::Stay, trigger, t.ColliderOf(resting)), 2)
         << "a sleeping body inside stays reported every step";
     EXPECT_TRUE(t.world.IsSleeping(resting));
+    t.world.SetColliderPose(trigger, {{2, -10, 0}, {}});  // clear of everything
+    t.events.Clear();
+    t.Step(3);
+    EXPECT_EQ(t.events.Count(TriggerPhase::Leave, trigger, t.ColliderOf(resting)), 1);
+    ASSERT_EQ(t.events.triggers.size(), 2u) << "the ball and the floor it rests on";
+    EXPECT_EQ(t.events.triggers.back().phase, TriggerPhase::Leave);
+    EXPECT_TRUE(t.world.IsSleeping(resting));
 }
 
 TEST(PhysicsWorldTriggers, AStaticTriggerReportsStaticColliders) {
     PhysicsTestContext t;
     const ColliderId floor = t.Floor(0);
     const ColliderId trigger = t.BoxTrigger({0, 0, 0}, {0.3f, 0.3f, 0.3f});
-    t.Step(2);
+    t.Step(4);
     EXPECT_EQ(t.events.Count(TriggerPhase::Enter, trigger, floor), 1);
-    EXPECT_EQ(t.events.Count(TriggerPhase::Stay, trigger, floor), 1);
+    EXPECT_EQ(t.events.Count(TriggerPhase::Stay, trigger, floor), 3);
     EXPECT_TRUE(t.events.triggers.front().otherBody.IsNull());
+    t.world.SetColliderPose(floor, {{0, -3, 0}, {}});
+    t.Step(2);
+    EXPECT_EQ(t.events.Count(TriggerPhase::Leave, trigger, floor), 1);
+    EXPECT_EQ(t.events.triggers.size(), 5u);
 }
 
 TEST(PhysicsWorldTriggers, ATriggerOnAMovingKinematicBodyFindsWhatItPassesOver) {

@@ -33,8 +33,8 @@ public:
 
     /// Ends the step: onEnter for pairs that started touching, onStay for pairs still touching,
     /// onLeave for pairs that stopped; each called with the pair. A touching pair not added this
-    /// step for which isFrozen(pair) is true (nothing in it moved, so it was not looked at) is
-    /// kept without a report.
+    /// step for which isFrozen(pair) is true (nothing in it moved, so nobody looked) still
+    /// touches.
     template <class Enter, class Stay, class Leave, class Frozen>
     void EndStep(Enter&& onEnter, Stay&& onStay, Leave&& onLeave, Frozen&& isFrozen);
 
@@ -68,6 +68,7 @@ void PairTracker::EndStep(Enter&& onEnter, Stay&& onStay, Leave&& onLeave, Froze
     auto old = touching_.begin();
     auto endOld = [&] {
         if (isFrozen(*old)) {
+            onStay(*old);
             next_.push_back(*old);
         } else {
             onLeave(*old);

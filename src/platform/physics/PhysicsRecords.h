@@ -39,6 +39,8 @@ struct BodyRecord {
     bool freezeRotation = false;
     bool enabled = true;
     bool hasTarget = false;
+    /// Awake when Bullet looked for contacts in the last step (it skips pairs of sleepers).
+    bool awakeInStep = true;
     /// Where `MoveKinematic` asked the body to be at the end of the next step.
     btTransform target = btTransform::getIdentity();
     /// Pose at the start of the step, for moving kinematic bodies in substeps.

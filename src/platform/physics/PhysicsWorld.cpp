@@ -110,6 +110,7 @@ void PhysicsWorld::Step(PhysicsEventListener* listener) {
     FinishBodies();
     CollectPairs();
     QueueStepEvents();
+    QuietStaticTriggers();
     DeliveryScope scope(delivering_);
     events_.Deliver(listener);
 }
@@ -161,6 +162,11 @@ void PhysicsWorld::PrepareSubstep(int substep) {
         const ColliderRecord& trigger = colliders_[slot];
         if (trigger.inWorld) {
             trigger.object->setWorldTransform(WorldTransform(trigger));
+        }
+    }
+    if (substep == settings_.substeps - 1) {
+        for (BodyRecord& record : bodies_) {
+            record.awakeInStep = record.body && record.body->isActive();
         }
     }
 }

@@ -21,6 +21,7 @@
 #include "platform/physics/RaycastHit.h"
 
 class btCollisionObject;
+class btPersistentManifold;
 class btTransform;
 
 namespace engine {
@@ -206,10 +207,15 @@ private:
     // Events (PhysicsWorldEvents.cpp)
     void EndPairs(ColliderId collider);
     void CollectPairs();
+    void AddTriggerPoints(btPersistentManifold& manifold, bool triggerIsBody0);
+    void AddContactPoints(const btPersistentManifold& manifold);
     void QueueStepEvents();
     [[nodiscard]] ColliderId ColliderOf(const btCollisionObject& object, int piece) const;
     [[nodiscard]] bool IsSinglePiece(const btCollisionObject& object) const;
+    [[nodiscard]] bool WasAwake(const btCollisionObject& object) const;
     [[nodiscard]] bool IsResting(ColliderId collider) const;
+    void WakeStaticTrigger(ColliderRecord& trigger);
+    void QuietStaticTriggers();
     [[nodiscard]] TriggerEvent MakeTriggerEvent(TriggerPhase phase, const TouchingPair& pair) const;
     [[nodiscard]] ContactEvent MakeContactEvent(const TouchingPair& pair) const;
     [[nodiscard]] Vec3 ContactVelocity(BodyId body) const;
@@ -227,6 +233,9 @@ private:
     std::vector<ColliderRecord> colliders_;
     /// Slots of triggers attached to bodies, moved with them before each Bullet step.
     std::vector<std::uint32_t> attachedTriggers_;
+    /// Static triggers added or moved since the last step: awake for one step, so that Bullet
+    /// looks at what they overlap, and asleep again after it (nothing changes until one moves).
+    std::vector<ColliderId> wokenTriggers_;
     /// Slots of bodies with a force, torque or kinematic target for the next step.
     std::vector<std::uint32_t> pushedBodies_;
     PairTracker triggerPairs_;

@@ -43,17 +43,6 @@ void ApplyMaterial(btCollisionObject& object, const PhysicsMaterial& material) {
     object.setSpinningFriction(material.spinningFriction);
 }
 
-// Wakes the dynamic bodies whose bounds meet the bounds of `object`.
-struct BodyWaker final : btBroadphaseAabbCallback {
-    bool process(const btBroadphaseProxy* proxy) override {
-        auto* body = btRigidBody::upcast(static_cast<btCollisionObject*>(proxy->m_clientObject));
-        if (body != nullptr && !body->isStaticOrKinematicObject()) {
-            body->activate(true);
-        }
-        return true;
-    }
-};
-
 }  // namespace
 
 ColliderId PhysicsWorld::CreateCollider(const ColliderDesc& desc) {
@@ -117,10 +106,14 @@ void PhysicsWorld::MakeColliderObject(ColliderRecord& record) {
     object->setUserIndex2(kColliderObject);
     object->setUserIndex3(record.body == kNoSlot ? -1 : static_cast<int>(record.body));
     int flags = object->getCollisionFlags();
-    if (record.trigger) {
-        // Always awake, so that it keeps seeing sleeping bodies; never pushes nor wakes them.
+    if (record.trigger && record.body != kNoSlot) {
+        // Moves with its body, so always awake; never pushes nor wakes what it meets.
         flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_KINEMATIC_OBJECT;
         object->forceActivationState(DISABLE_DEACTIVATION);
+    } else if (record.trigger) {
+        // Asleep but for the step after it is placed (see wokenTriggers_).
+        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_STATIC_OBJECT;
+        object->forceActivationState(ISLAND_SLEEPING);
     } else {
         // Asleep like Bullet's own static bodies, so resting bodies cost nothing against it.
         flags |= btCollisionObject::CF_STATIC_OBJECT;
@@ -156,6 +149,8 @@ void PhysicsWorld::AddToWorld(ColliderRecord& record) {
     record.inWorld = true;
     if (!record.trigger) {
         WakeBodiesTouching(*record.object);
+    } else if (record.body == kNoSlot) {
+        WakeStaticTrigger(record);
     }
 }
 
@@ -175,9 +170,28 @@ btTransform PhysicsWorld::WorldTransform(const ColliderRecord& record) const {
 }
 
 void PhysicsWorld::WakeBodiesTouching(const btCollisionObject& object) {
+    // Dynamic bodies wake as usual; static triggers wake for a step, since Bullet would never
+    // look at a pair of two sleeping statics.
+    struct Waker final : btBroadphaseAabbCallback {
+        PhysicsWorld& world;
+        explicit Waker(PhysicsWorld& w) : world(w) {}
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (auto* body = btRigidBody::upcast(other);
+                body && !body->isStaticOrKinematicObject()) {
+                body->activate(true);
+            } else if (other->getUserIndex2() == kColliderObject && !other->hasContactResponse()) {
+                ColliderRecord& trigger =
+                    world.colliders_[static_cast<std::size_t>(other->getUserIndex())];
+                if (trigger.body == kNoSlot) {
+                    world.WakeStaticTrigger(trigger);
+                }
+            }
+            return true;
+        }
+    } waker(*this);
     btVector3 low, high;
     object.getCollisionShape()->getAabb(object.getWorldTransform(), low, high);
-    BodyWaker waker;
     bullet_->Broadphase().aabbTest(low, high, waker);
 }
 
@@ -267,6 +281,8 @@ void PhysicsWorld::SetColliderPose(ColliderId id, const PhysicsPose& pose) {
     bullet_->World().updateSingleAabb(record->object.get());
     if (!record->trigger) {
         WakeBodiesTouching(*record->object);
+    } else if (record->body == kNoSlot) {
+        WakeStaticTrigger(*record);
     }
 }
 

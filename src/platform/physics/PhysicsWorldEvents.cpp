@@ -37,11 +37,16 @@ bool PhysicsWorld::IsSinglePiece(const btCollisionObject& object) const {
            bodies_[static_cast<std::size_t>(object.getUserIndex())].directCollider != kNoSlot;
 }
 
+bool PhysicsWorld::WasAwake(const btCollisionObject& object) const {
+    // Static objects keep the activation the world gives them until the step's events are out.
+    return object.getUserIndex2() == kColliderObject
+               ? object.isActive()
+               : bodies_[static_cast<std::size_t>(object.getUserIndex())].awakeInStep;
+}
+
 bool PhysicsWorld::IsResting(ColliderId collider) const {
     const ColliderRecord& record = colliders_[collider.index];
-    const btCollisionObject* object =
-        record.object ? record.object.get() : bodies_[record.body].body.get();
-    return !object->isActive();
+    return !WasAwake(record.object ? *record.object : *bodies_[record.body].body);
 }
 
 ColliderId PhysicsWorld::ColliderOf(const btCollisionObject& object, int piece) const {
@@ -67,62 +72,84 @@ void PhysicsWorld::CollectPairs() {
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(i);
-        const int points = manifold.getNumContacts();
         const btCollisionObject& object0 = *manifold.getBody0();
         const btCollisionObject& object1 = *manifold.getBody1();
-        if (points == 0 || !IsOurs(object0) || !IsOurs(object1)) {
+        // Bullet leaves the manifold of two resting objects alone, and so do the trackers: a
+        // sleeping body in a static trigger, or on the floor, touches it still.
+        if (manifold.getNumContacts() == 0 || !IsOurs(object0) || !IsOurs(object1) ||
+            !(WasAwake(object0) || WasAwake(object1))) {
             continue;
         }
         const bool trigger0 = IsTriggerObject(object0);
         const bool trigger1 = IsTriggerObject(object1);
-        if (trigger0 && trigger1) {
-            continue;
-        }
-        if (trigger0 || trigger1) {
-            // Triggers count only points where the exact shapes meet or overlap.
-            const btCollisionObject& other = trigger0 ? object1 : object0;
-            const ColliderId trigger =
-                colliders_[static_cast<std::size_t>((trigger0 ? object0 : object1).getUserIndex())]
-                    .id;
-            for (int p = 0; p < points; ++p) {
-                const btManifoldPoint& point = manifold.getContactPoint(p);
-                if (point.getDistance() > 0) {
-                    continue;
-                }
-                const ColliderId touched =
-                    ColliderOf(other, trigger0 ? point.m_index1 : point.m_index0);
-                if (!touched.IsNull()) {
-                    triggerPairs_.Add({trigger, touched, FromBullet(point.getPositionWorldOnB()),
-                                       FromBullet(point.m_normalWorldOnB)});
-                }
-            }
-            // Bullet's contact generators (still used for mesh triggers) keep old points and
-            // only re-measure them along their first normal, so a shape passing through a
-            // trigger would keep a stale deep point until the broadphase lets go. Nothing solves
-            // trigger points: the next step starts afresh. Triggers never sleep, so the narrow
-            // phase refills this every step.
-            manifold.clearManifold();
-            continue;
-        }
-        // Solid pairs touch while Bullet keeps any point, that is within its contact threshold.
-        // Bullet leaves the manifold of two resting objects alone, and so does the tracker.
-        if (!object0.isActive() && !object1.isActive()) {
-            continue;
-        }
-        const int looked = IsSinglePiece(object0) && IsSinglePiece(object1) ? 1 : points;
-        for (int p = 0; p < looked; ++p) {
-            const btManifoldPoint& point = manifold.getContactPoint(p);
-            const ColliderId a = ColliderOf(object0, point.m_index0);
-            const ColliderId b = ColliderOf(object1, point.m_index1);
-            if (a.IsNull() || b.IsNull()) {
-                continue;
-            }
-            const Vec3 position = FromBullet(point.getPositionWorldOnB());
-            const Vec3 normal = FromBullet(point.m_normalWorldOnB);  // from object1 towards object0
-            contactPairs_.Add(a < b ? TouchingPair{a, b, position, normal}
-                                    : TouchingPair{b, a, position, -normal});
+        if (trigger0 != trigger1) {
+            AddTriggerPoints(manifold, trigger0);
+        } else if (!trigger0) {
+            AddContactPoints(manifold);
         }
     }
+}
+
+void PhysicsWorld::AddTriggerPoints(btPersistentManifold& manifold, bool triggerIsBody0) {
+    const btCollisionObject& trigger =
+        *(triggerIsBody0 ? manifold.getBody0() : manifold.getBody1());
+    const btCollisionObject& other = *(triggerIsBody0 ? manifold.getBody1() : manifold.getBody0());
+    const ColliderId triggerId = colliders_[static_cast<std::size_t>(trigger.getUserIndex())].id;
+    // Triggers count only points where the exact shapes meet or overlap.
+    for (int p = 0; p < manifold.getNumContacts(); ++p) {
+        const btManifoldPoint& point = manifold.getContactPoint(p);
+        if (point.getDistance() > 0) {
+            continue;
+        }
+        const ColliderId touched =
+            ColliderOf(other, triggerIsBody0 ? point.m_index1 : point.m_index0);
+        if (!touched.IsNull()) {
+            triggerPairs_.Add({triggerId, touched, FromBullet(point.getPositionWorldOnB()),
+                               FromBullet(point.m_normalWorldOnB)});
+        }
+    }
+    // Bullet's contact generators (still used for mesh triggers) keep old points and only
+    // re-measure them along their first normal, so a shape passing through a trigger would keep
+    // a stale deep point until the broadphase lets go. Nothing solves trigger points: the next
+    // step starts afresh, and while one side is awake the narrow phase refills this each step.
+    manifold.clearManifold();
+}
+
+void PhysicsWorld::AddContactPoints(const btPersistentManifold& manifold) {
+    const btCollisionObject& object0 = *manifold.getBody0();
+    const btCollisionObject& object1 = *manifold.getBody1();
+    // Solid pairs touch while Bullet keeps any point, that is within its contact threshold; one
+    // point names the pair unless a side is made of several colliders.
+    const int points =
+        IsSinglePiece(object0) && IsSinglePiece(object1) ? 1 : manifold.getNumContacts();
+    for (int p = 0; p < points; ++p) {
+        const btManifoldPoint& point = manifold.getContactPoint(p);
+        const ColliderId a = ColliderOf(object0, point.m_index0);
+        const ColliderId b = ColliderOf(object1, point.m_index1);
+        if (a.IsNull() || b.IsNull()) {
+            continue;
+        }
+        const Vec3 position = FromBullet(point.getPositionWorldOnB());
+        const Vec3 normal = FromBullet(point.m_normalWorldOnB);  // from object1 towards object0
+        contactPairs_.Add(a < b ? TouchingPair{a, b, position, normal}
+                                : TouchingPair{b, a, position, -normal});
+    }
+}
+
+void PhysicsWorld::WakeStaticTrigger(ColliderRecord& trigger) {
+    if (trigger.object->getActivationState() != ACTIVE_TAG) {
+        trigger.object->forceActivationState(ACTIVE_TAG);
+        wokenTriggers_.push_back(trigger.id);
+    }
+}
+
+void PhysicsWorld::QuietStaticTriggers() {
+    for (ColliderId id : wokenTriggers_) {
+        if (ColliderRecord* trigger = Find(id)) {
+            trigger->object->forceActivationState(ISLAND_SLEEPING);
+        }
+    }
+    wokenTriggers_.clear();
 }
 
 void PhysicsWorld::QueueStepEvents() {
@@ -136,7 +163,7 @@ void PhysicsWorld::QueueStepEvents() {
         [this](const TouchingPair& pair) {
             events_.Push(MakeTriggerEvent(TriggerPhase::Leave, pair));
         },
-        [](const TouchingPair&) { return false; });  // triggers look at every pair every step
+        [this](const TouchingPair& pair) { return IsResting(pair.a) && IsResting(pair.b); });
     contactPairs_.EndStep(
         [this](const TouchingPair& pair) { events_.Push(MakeContactEvent(pair)); },
         [](const TouchingPair&) {}, [](const TouchingPair&) {},
