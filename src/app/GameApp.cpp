@@ -4,8 +4,11 @@
 #include <filesystem>
 #include <iostream>
 
+#include "board/BoardComponents.h"
 #include "game/GameManager.h"
 #include "platform/components/EngineComponents.h"
+#include "skins/SkinsComponents.h"
+#include "ui/UiComponents.h"
 
 namespace magbeads {
 
@@ -14,6 +17,9 @@ namespace fs = std::filesystem;
 void RegisterAllComponents() {
     engine::RegisterEngineComponents();
     RegisterGameComponents();
+    RegisterBoardComponents();
+    RegisterSkinsComponents();
+    RegisterUiComponents();
 }
 
 std::string ResolveScenePath(const Options& options) {
