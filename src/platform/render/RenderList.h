@@ -128,11 +128,13 @@ struct CanvasImage {
     bool preserveAspect = false;
     /// Border drawn behind the image as four copies shifted by `outlineDistance`.
     bool outline = false;
+    /// Colour of the border copies; their alpha is also scaled by the image's.
     Color outlineColor{0, 0, 0, 0.5f};
     /// Shift of the border copies, canvas units (x and y, applied in both directions).
     Vec2 outlineDistance{1, 1};
     /// Copy drawn behind the image shifted by `shadowOffset`; alpha 0 for none.
     Color shadowColor = Color::Clear();
+    /// Shift of the shadow copy, canvas units.
     Vec2 shadowOffset{0, -8};
 };
 
@@ -163,6 +165,7 @@ struct CanvasText {
     float fontSize = 60;
     /// Text colour.
     Color color = Color::White();
+    /// Where the lines sit in the rectangle.
     TextAlignment alignment = TextAlignment::MiddleCenter;
     /// Bold or regular face.
     bool bold = true;
@@ -176,6 +179,7 @@ struct CanvasText {
     float outlineWidth = 4;
     /// Copy drawn behind the text shifted by `shadowOffset`; alpha 0 for none.
     Color shadowColor = Color::Clear();
+    /// Shift of the shadow copy, canvas units.
     Vec2 shadowOffset{0, -6};
 };
 
@@ -185,11 +189,15 @@ using CanvasItem = std::variant<CanvasImage, CanvasText>;
 /// Everything one frame draws, filled by the scene and read by the renderer. Plain data: it
 /// holds no handles, so it can be built, kept and compared without a display.
 struct RenderList {
+    /// The view the world is drawn from, with the background colour.
     RenderCamera camera;
+    /// The sun and the fill light.
     RenderLight light;
     /// Meshes grouped by name; a batch may be empty.
     std::vector<MeshBatch> meshes;
+    /// Flat pictures in the world, blended with the see-through meshes.
     std::vector<WorldSprite> sprites;
+    /// Text over the world, drawn after the meshes and before the canvas.
     std::vector<WorldText> labels;
     /// Interface elements in drawing order, over everything else.
     std::vector<CanvasItem> canvas;
