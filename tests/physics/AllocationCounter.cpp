@@ -61,8 +61,6 @@ AllocationCounter::AllocationCounter() : start_(allocations.load()) {
     (void)bulletHooked;
 }
 
-AllocationCounter::~AllocationCounter() = default;
-
 std::size_t AllocationCounter::Count() const {
     return allocations.load() - start_;
 }

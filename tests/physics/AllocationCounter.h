@@ -9,7 +9,7 @@ namespace engine::test {
 class AllocationCounter {
 public:
     AllocationCounter();
-    ~AllocationCounter();
+    ~AllocationCounter() = default;
     AllocationCounter(const AllocationCounter&) = delete;
     AllocationCounter& operator=(const AllocationCounter&) = delete;
 

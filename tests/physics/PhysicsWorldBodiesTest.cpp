@@ -65,6 +65,14 @@ TEST(PhysicsWorldBodies, AForceActsForTheNextStepOnlyAndAnImpulseAtOnce) {
     EXPECT_NEAR(world.GetVelocity(ball).x, 12 / 2.0f * step, 1e-5f) << "no force left over";
     world.AddImpulse(ball, {0, 4, 0});
     EXPECT_NEAR(world.GetVelocity(ball).y, 2, 1e-5f);
+
+    // A force dropped by a switch to kinematic is gone; the next one counts once.
+    world.AddForce(ball, {0, 0, 100});
+    world.SetKinematic(ball, true);
+    world.SetKinematic(ball, false);
+    world.AddForce(ball, {0, 0, 6});
+    world.Step(nullptr);
+    EXPECT_NEAR(world.GetVelocity(ball).z, 6 / 2.0f * step, 1e-5f);
 }
 
 TEST(PhysicsWorldBodies, GravityFollowsTheWorldAndTheBodysFlag) {

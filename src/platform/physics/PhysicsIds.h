@@ -1,6 +1,5 @@
 #pragma once
 
-#include <compare>
 #include <cstdint>
 
 namespace engine {
@@ -26,7 +25,10 @@ struct PhysicsId {
                 static_cast<std::uint32_t>(bits >> 32)};
     }
     constexpr bool operator==(const PhysicsId&) const = default;
-    constexpr auto operator<=>(const PhysicsId&) const = default;
+    /// Orders by slot, then generation.
+    constexpr bool operator<(const PhysicsId& other) const {
+        return index != other.index ? index < other.index : generation < other.generation;
+    }
 };
 
 struct BodyIdTag;

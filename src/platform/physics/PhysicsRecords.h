@@ -49,6 +49,8 @@ struct BodyRecord {
     btVector3 force{0, 0, 0};
     btVector3 torque{0, 0, 0};
     bool pushed = false;
+    /// In the world's list of bodies to prepare for the next step.
+    bool queued = false;
     /// Velocity before the step resolved its contacts, for contact events.
     btVector3 contactVelocity{0, 0, 0};
     std::uint64_t userData = 0;

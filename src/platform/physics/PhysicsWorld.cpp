@@ -76,6 +76,9 @@ void PhysicsWorld::SetGravity(Vec3 gravity) {
     if (!std::isfinite(gravity.x) || !std::isfinite(gravity.y) || !std::isfinite(gravity.z)) {
         throw std::invalid_argument("PhysicsWorld::SetGravity: gravity is not finite");
     }
+    if (gravity == settings_.gravity) {
+        return;
+    }
     settings_.gravity = gravity;
     bullet_->World().setGravity(ToBullet(gravity));
     // Bullet only updates awake bodies; sleeping ones would wake up with the old gravity.
@@ -178,6 +181,7 @@ void PhysicsWorld::FinishBodies() {
         record.torque.setZero();
         record.pushed = false;
         record.hasTarget = false;
+        record.queued = false;
     }
     pushedBodies_.clear();
 }

@@ -292,7 +292,8 @@ void PhysicsWorld::MoveKinematic(BodyId id, const PhysicsPose& pose) {
         return;
     }
     record->target = ToBullet(CheckedPose("PhysicsWorld::MoveKinematic", pose));
-    if (!record->hasTarget && !record->pushed) {
+    if (!record->queued) {
+        record->queued = true;
         pushedBodies_.push_back(id.index);
     }
     record->hasTarget = true;
@@ -335,7 +336,8 @@ void PhysicsWorld::AddForce(BodyId id, Vec3 force) {
     if (record == nullptr || record->kinematic || force == Vec3{}) {
         return;
     }
-    if (!record->hasTarget && !record->pushed) {
+    if (!record->queued) {
+        record->queued = true;
         pushedBodies_.push_back(id.index);
     }
     record->pushed = true;
@@ -349,7 +351,8 @@ void PhysicsWorld::AddTorque(BodyId id, Vec3 torque) {
     if (record == nullptr || record->kinematic || torque == Vec3{}) {
         return;
     }
-    if (!record->hasTarget && !record->pushed) {
+    if (!record->queued) {
+        record->queued = true;
         pushedBodies_.push_back(id.index);
     }
     record->pushed = true;
