@@ -131,28 +131,31 @@ void BoardTestContext::BuildBoard() {
     engine::Object* floor = Box("Floor", b, {0, -0.25f, 0}, {2 * kHalfWidth, 0.5f, 2 * kHalfDepth});
     board->boardMeshes.emplace_back(floor->AddComponent<engine::MeshRenderer>());
     const float h = kWallHeight, t = kWallThickness;
-    Box("WallLeft", b, {-kHalfWidth - t / 2, h / 2, 0}, {t, h, 2 * kHalfDepth});
-    Box("WallRight", b, {kHalfWidth + t / 2, h / 2, 0}, {t, h, 2 * kHalfDepth});
-    Box("WallNear", b, {0, h / 2, -kHalfDepth - t / 2}, {2 * kHalfWidth + 2 * t, h, t});
-    Box("WallFar", b, {0, h / 2, kHalfDepth + t / 2}, {2 * kHalfWidth + 2 * t, h, t});
+    Box("WallLeft", b, {-kHalfWidth + t / 2, h / 2, 0}, {t, h, 2 * kHalfDepth});
+    Box("WallRight", b, {kHalfWidth - t / 2, h / 2, 0}, {t, h, 2 * kHalfDepth});
+    Box("WallNear", b, {0, h / 2, -kHalfDepth + t / 2}, {2 * kHalfWidth, h, t});
+    Box("WallFar", b, {0, h / 2, kHalfDepth - t / 2}, {2 * kHalfWidth, h, t});
 
+    // A row of bins between the compartments' front wall and the far wall.
     const size_t n = std::max<size_t>(options.colours.size(), 1);
-    const float width = 2 * kHalfWidth / static_cast<float>(n);
-    const float depth = kHalfDepth - kCompartmentFrontZ;
-    const float centreZ = (kHalfDepth + kCompartmentFrontZ) / 2;
+    const float pitch = 2 * kHalfWidth / static_cast<float>(n);
     Box("HomeFront", b, {0, h / 2, kCompartmentFrontZ - t / 2}, {2 * kHalfWidth, h, t});
+    const float nearZ = kCompartmentFrontZ, farZ = kHalfDepth - t;
     for (size_t i = 0; i < n; ++i) {
-        const float centreX = -kHalfWidth + width * (static_cast<float>(i) + 0.5f);
+        const float left = -kHalfWidth + pitch * static_cast<float>(i);
         if (i > 0)
-            Box("Divider" + std::to_string(i), b, {centreX - width / 2, h / 2, centreZ},
-                {t, h, depth});
+            Box("Divider" + std::to_string(i), b, {left, h / 2, (nearZ + farZ) / 2},
+                {t, h, farZ - nearZ});
+        const float innerLeft = left + (i == 0 ? t : t / 2);
+        const float innerRight = left + pitch - (i + 1 == n ? t : t / 2);
+        const float width = innerRight - innerLeft, depth = farZ - nearZ;
         engine::Object* c = scene.CreateObject("Home" + std::to_string(i), b);
-        c->GetTransform().SetLocalPosition({centreX, 0, centreZ});
+        c->GetTransform().SetLocalPosition({(innerLeft + innerRight) / 2, 0, (nearZ + farZ) / 2});
         auto* home = c->AddComponent<HomeCompartmentController>();
         auto* volume = c->AddComponent<engine::BoxCollider>();
         volume->isTrigger = true;
-        volume->size = {width - t - 2 * kHomeVolumeInset, kHomeVolumeHeight,
-                        depth - t - 2 * kHomeVolumeInset};
+        volume->size = {width - 2 * kHomeVolumeInset, kHomeVolumeHeight,
+                        depth - 2 * kHomeVolumeInset};
         volume->center = {0, kHomeVolumeHeight / 2, 0};
         engine::Object* paint = scene.CreateObject("Paint", c);
         home->colorMeshes.emplace_back(paint->AddComponent<engine::MeshRenderer>());
@@ -168,6 +171,7 @@ void BoardTestContext::BuildBoard() {
         }
         board->homeCompartments.emplace_back(home);
         homes.push_back(home);
+        homeSizes.push_back({width, depth});
     }
     const Vec3 returns[] = {{-2, 0, -3}, {2, 0, -3}, {0, 0, 0}};
     for (size_t k = 0; k < std::size(returns); ++k) {

@@ -32,16 +32,16 @@ namespace layout {
 /// Half the floor's size in x and z: the tube's bounds frame it.
 inline constexpr float kHalfWidth = 5;
 inline constexpr float kHalfDepth = 10;
-/// Boundary walls and compartment dividers.
+/// Boundary walls (standing on the floor's edge) and compartment dividers.
 inline constexpr float kWallHeight = 0.8f;
 inline constexpr float kWallThickness = 0.2f;
 /// The compartments fill the far end of the board, from this z to the far wall.
 inline constexpr float kCompartmentFrontZ = 5;
-/// Compartment volumes reach this high, above the beads the tube carries, so that a carried
-/// bead counts as soon as it is over its home; they stop this far inside the walls, so that a
-/// bead counted home hangs over the bin, not over a wall.
-inline constexpr float kHomeVolumeHeight = 3.5f;
-inline constexpr float kHomeVolumeInset = 0.25f;
+/// Compartment volumes reach just above the walls, below the beads the tube carries, so that
+/// carried beads count once they are let go over their home. They stop just inside the walls:
+/// a bead lying in a corner still reaches into its home's volume, one behind a divider does not.
+inline constexpr float kHomeVolumeHeight = 1;
+inline constexpr float kHomeVolumeInset = 0.02f;
 /// The tube's mouth height, its suction capsule and its two marks.
 inline constexpr float kTubeHeight = 2;
 inline constexpr float kSuctionRadius = 0.7f;
@@ -110,6 +110,8 @@ public:
 
     /// The compartment of colour entry `i`.
     [[nodiscard]] HomeCompartmentController& Home(size_t i) const { return *homes[i]; }
+    /// Inner width (x) and depth (z) of compartment `i`, world units.
+    [[nodiscard]] engine::Vec2 HomeSize(size_t i) const { return homeSizes[i]; }
     /// The centre of compartment `i` on the floor.
     [[nodiscard]] engine::Vec3 HomeCentre(size_t i) const;
     /// The recorded sounds.
@@ -124,6 +126,7 @@ public:
     BoardController* board = nullptr;
     MagTubeController* tube = nullptr;
     std::vector<HomeCompartmentController*> homes;
+    std::vector<engine::Vec2> homeSizes;
     engine::Object* surface = nullptr;
     engine::Object* beadTemplate = nullptr;
     engine::Image* progressFill = nullptr;

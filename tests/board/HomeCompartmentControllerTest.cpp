@@ -1,0 +1,146 @@
+#include "board/HomeCompartmentController.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "board/BoardTestContext.h"
+
+namespace magbeads::test {
+namespace {
+
+using engine::Vec3;
+
+// Beads dropped into compartment 0 (red) and lifted out again by hand.
+class HomeCompartmentControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ctx.StartPlay();
+        hapticsBefore = HapticsPlayed("LightImpact");
+    }
+
+    BallController* DropInto(size_t home, BallColor color) {
+        return ctx.AddBead(color, ctx.HomeCentre(home) + Vec3{0, 0.5f, 0});
+    }
+    // Lifts a bead high over the open floor, out of every compartment.
+    void LiftOut(BallController& bead) {
+        bead.GetTransform().SetPosition({0, 0.5f, 0});
+        bead.Body()->SetVelocity({});
+    }
+    // Light impacts since the set-up (which marks the first colour button with one).
+    int LightImpactsSinceSetUp() { return HapticsPlayed("LightImpact") - hapticsBefore; }
+    int HapticsPlayed(const std::string& preset) {
+        int n = 0;
+        for (const auto& e : ctx.Logged("Haptic"))
+            n += e.value("preset", "") == preset ? 1 : 0;
+        return n;
+    }
+
+    BoardTestContext ctx;
+    int hapticsBefore = 0;
+};
+
+TEST_F(HomeCompartmentControllerTest, CountsItsKindComingAndGoingAndFlashesWhatComesHome) {
+    HomeCompartmentController& red = ctx.Home(0);
+    BallController* first = DropInto(0, BallColor::Red);
+    DropInto(1, BallColor::Red);  // the other red bead stays in the blue compartment
+    ctx.RunFor(0.4f);
+    EXPECT_EQ(red.ballsHomeCount, 1);
+    EXPECT_TRUE(first->isHome);
+    EXPECT_EQ(red.TextCount->text, "50%");
+    EXPECT_EQ(ctx.gm->totalBallsHome, 1);
+    EXPECT_EQ(LightImpactsSinceSetUp(), 1);
+    const engine::Color normal =
+        ctx.gm->ballColorSchemes[static_cast<int>(BallColor::Red)].BallColorMaterial->color;
+    EXPECT_NE(first->mesh->material.color, normal) << "still flashing";
+    ctx.RunFor(0.5f);
+    EXPECT_EQ(first->mesh->material.color, normal) << "faded back";
+
+    LiftOut(*first);
+    ctx.Frames(2);
+    EXPECT_EQ(red.ballsHomeCount, 0);
+    EXPECT_FALSE(first->isHome);
+    EXPECT_FALSE(first->isInAHomeCompartment);
+    EXPECT_EQ(red.TextCount->text, "0%");
+}
+
+TEST_F(HomeCompartmentControllerTest, ABeadOfAnotherKindIsNotCountedButIsMarkedInsideAHome) {
+    BallController* blue = DropInto(0, BallColor::Blue);
+    ctx.RunFor(0.4f);
+    EXPECT_EQ(ctx.Home(0).ballsHomeCount, 0);
+    EXPECT_FALSE(blue->isHome);
+    EXPECT_TRUE(blue->isInAHomeCompartment);
+    EXPECT_EQ(LightImpactsSinceSetUp(), 0);
+}
+
+TEST_F(HomeCompartmentControllerTest, ABeadDestroyedInsideLeavesTheCount) {
+    BallController* a = DropInto(0, BallColor::Red);
+    DropInto(0, BallColor::Red);
+    ctx.RunFor(0.5f);
+    ASSERT_EQ(ctx.Home(0).ballsHomeCount, 2);
+    ctx.scene.Destroy(&a->GetObject());
+    ctx.Frames(1);
+    EXPECT_EQ(ctx.Home(0).ballsHomeCount, 1);
+    EXPECT_EQ(ctx.gm->totalBallsHome, 1);
+}
+
+TEST_F(HomeCompartmentControllerTest, ATornDownLevelsBeadsLeaveNoTraceInTheCount) {
+    DropInto(0, BallColor::Red);
+    DropInto(0, BallColor::Red);
+    ctx.RunFor(0.5f);
+    ASSERT_EQ(ctx.Home(0).ballsHomeCount, 2);
+    // What the game's tear-down does: destroy the beads, empty the lists, reset the counts.
+    for (const auto& ball : ctx.gm->balls)
+        ctx.scene.Destroy(&ball->GetObject());
+    ctx.gm->balls.clear();
+    ctx.gm->ballColorLists.clear();
+    ctx.Home(0).Reset();
+    ctx.Frames(1);
+    EXPECT_EQ(ctx.Home(0).ballsHomeCount, 0);
+}
+
+TEST_F(HomeCompartmentControllerTest, ADisabledCompartmentCountsNothingAndMarksNothing) {
+    ctx.Home(0).DisableHomeCompartment();
+    EXPECT_FALSE(ctx.Home(0).TextCount->GetObject().ActiveSelf());
+    EXPECT_FALSE(ctx.Home(0).colorMeshes[0]->GetObject().ActiveSelf());
+    BallController* red = DropInto(0, BallColor::Red);
+    ctx.RunFor(0.4f);
+    EXPECT_EQ(ctx.Home(0).ballsHomeCount, 0);
+    EXPECT_FALSE(red->isHome);
+    EXPECT_FALSE(red->isInAHomeCompartment);
+}
+
+struct PercentCase {
+    int home;
+    int total;
+    const char* label;
+};
+
+TEST_F(HomeCompartmentControllerTest, ShowsTheShareHomeRoundedHalfToEvenAndFullOnlyWhenAllAre) {
+    const PercentCase cases[] = {{1, 8, "12%"},  {3, 8, "38%"},     {2, 3, "67%"},
+                                 {1, 200, "0%"}, {199, 200, "99%"}, {200, 200, "100%"},
+                                 {0, 5, "0%"},   {5, 10, "50%"},    {1, 40, "2%"}};
+    HomeCompartmentController& red = ctx.Home(0);
+    for (const PercentCase& c : cases) {
+        ctx.gm->ballColorLists = {{BallColor::Red, {}}};
+        ctx.gm->ballColorLists[0].balls.resize(static_cast<size_t>(c.total));
+        red.Reset();
+        red.SetBallsHomeCount(c.home);
+        EXPECT_EQ(red.TextCount->text, c.label) << c.home << " of " << c.total;
+    }
+}
+
+TEST_F(HomeCompartmentControllerTest, HandsOutDropPointsInPassesStackedOneSpacingHigher) {
+    HomeCompartmentController& home = ctx.Home(0);
+    const Vec3 first = home.dropPoints[0]->GetTransform().Position();
+    Vec3 p[9];
+    for (Vec3& v : p)
+        v = home.getNextDropPointPosition(0.5f);
+    EXPECT_EQ(p[0], first);
+    EXPECT_EQ(p[4], first + Vec3(0, 0.5f, 0));
+    EXPECT_EQ(p[8], first + Vec3(0, 1.0f, 0));
+    EXPECT_EQ(p[1], home.dropPoints[1]->GetTransform().Position());
+}
+
+}  // namespace
+}  // namespace magbeads::test
