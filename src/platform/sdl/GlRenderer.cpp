@@ -148,7 +148,13 @@ void GlRenderer::Present(const SdlWindow& window) {
     glViewport(view.x, view.y, view.width, view.height);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, resolvedTexture_);
-    glGenerateMipmap(GL_TEXTURE_2D);  // smooth shrinking into a small window
+    // Shrinking to less than half needs mipmaps to stay smooth; nearer sizes do with bilinear.
+    bool small = view.width * 2 < static_cast<int>(screen_.x) ||
+                 view.height * 2 < static_cast<int>(screen_.y);
+    if (small)
+        glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    small ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     present_->Use();
     present_->Set("uTexture", 0);
     glBindVertexArray(emptyArray_);
