@@ -15,8 +15,8 @@ const engine::Color kSelectedBorder{0.227451f, 0.6980392f, 0.9058824f, 1};
 // Default, random-only, earned at level 12, coming soon, random-only but already owned.
 struct ButtonScene : SkinsTestContext {
     ButtonScene()
-        : SkinsTestContext({PackKind::Random, PackKind::Random, PackKind::ByLevel,
-                            PackKind::ComingSoon, PackKind::Random}) {
+        : SkinsTestContext(
+              {PackKind::Random, PackKind::ByLevel, PackKind::ComingSoon, PackKind::Random}) {
         ctx.Save(SavedKeys::SkinAcquired(4), 1);
         StartGame();
     }

@@ -6,9 +6,11 @@
 #include "game/GameTestContext.h"
 #include "platform/sdk/LocalSdks.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "skins/SkinDevAccessTouchArea.h"
 #include "skins/SkinSelectButtonController.h"
 #include "skins/SkinsComponents.h"
 #include "ui/ButtonPulseController.h"
@@ -26,6 +28,7 @@ enum class PackKind { Random, ByLevel, ComingSoon };
 /// has been built.
 class SkinsTestContext {
 public:
+    /// A scene whose packs 1, 2, ... are made available as `packs` says; pack 0 is the default.
     explicit SkinsTestContext(std::vector<PackKind> packs, engine::SdkConfig sdk = {})
         : ctx({1242, 2688}, std::move(sdk)), gm(*ctx.gm) {
         RegisterSkinsComponents();
@@ -42,8 +45,9 @@ public:
         gm.skinsUiUnlockRandomButton = PulsingButton("Unlock", gm.skinsUiUnlockRandomButtonImages);
         gm.skinsUiWatchRVButton = PulsingButton("Video", gm.skinsUiWatchRVButtonImages);
         gm.TapToStartText = Text("TapText");
+        AddPack(0, PackKind::Random);
         for (size_t n = 0; n < packs.size(); ++n)
-            AddPack(static_cast<int>(n), packs[n]);
+            AddPack(static_cast<int>(n + 1), packs[n]);
     }
 
     void Begin() { ctx.Begin(); }
