@@ -717,6 +717,8 @@ private:
     /// Moves the saved level position on after a regular level; true when the bonus offer
     /// follows (it is scheduled here).
     bool AdvanceSavedLevelPosition();
+    /// The level end is on screen and no video plays: the player's choices there count.
+    [[nodiscard]] bool LevelEndTakesChoices() const;
     /// Slides the ten-times button in and fades in its decline text.
     void ShowTenTimesOffer();
     /// Slides the bonus level offer to its end position.

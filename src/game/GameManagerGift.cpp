@@ -103,7 +103,7 @@ void GameManager::CompleteGiftProgress() {
 }
 
 void GameManager::OnGetTheGiftButtonPressed() {
-    if (!levelComplete)
+    if (!LevelEndTakesChoices())
         return;
     StopPulseOf(GetTheGiftButton.Get());
     SetShown(GetTheGiftButton, false);
@@ -116,7 +116,7 @@ void GameManager::OnGetTheGiftButtonPressed() {
 }
 
 void GameManager::OnLoseTheGiftButtonPressed() {
-    if (!levelComplete || loseGiftPending)
+    if (!LevelEndTakesChoices() || loseGiftPending)
         return;
     loseGiftPending = true;
     if (engine::Publisher* publisher = GetPublisher()) {

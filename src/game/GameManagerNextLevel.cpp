@@ -58,10 +58,14 @@ void GameManager::ShowTenTimesOffer() {
     }
 }
 
+bool GameManager::LevelEndTakesChoices() const {
+    return levelComplete && !rewardedVideoPending;
+}
+
 void GameManager::GoToNextLevel() {
-    // Only the level end leads here; the reload clears `levelComplete`, so a second tap or a
-    // repeated callback finds nothing to leave.
-    if (!levelComplete)
+    // The reload clears `levelComplete`, so a second tap or a repeated callback finds nothing
+    // to leave.
+    if (!LevelEndTakesChoices())
         return;
     SetShown(GoToNextButton, false);
     Reset();
@@ -98,7 +102,7 @@ void GameManager::SlideBonusLevelOfferOut() {
 }
 
 void GameManager::PlayBonusLevelButton() {
-    if (playBonusLevelButtonPressed || !levelComplete)
+    if (playBonusLevelButtonPressed || !LevelEndTakesChoices())
         return;
     playBonusLevelButtonPressed = true;
     SlideBonusLevelOfferOut();
@@ -113,7 +117,7 @@ void GameManager::ReleasePlayBonusLevelButton() {
 }
 
 void GameManager::SkipBonusLevelButton() {
-    if (!levelComplete || skipBonusRewardPending)
+    if (!LevelEndTakesChoices() || skipBonusRewardPending)
         return;
     skipBonusRewardPending = true;
     if (engine::Publisher* publisher = GetPublisher()) {

@@ -136,7 +136,7 @@ void GameManager::GiveGiftReward() {
 // ---- Ten times the level's coins ---------------------------------------------------------
 
 void GameManager::ShowRewardAdForBonusLevel() {
-    if (!levelComplete)
+    if (!LevelEndTakesChoices())
         return;
     StopPulseOf(BonusLevel10xButton.Get());
     SetShown(BonusLevel10xButton, false);
@@ -168,7 +168,7 @@ void GameManager::RewardVideoForBonusLevelComplete(bool isCompleted) {
 // ---- Level skip --------------------------------------------------------------------------
 
 void GameManager::ShowRewardAdForLevelSkip() {
-    if (levelComplete)
+    if (levelComplete || rewardedVideoPending)
         return;
     SetShown(SkipButton, false);
     if (engine::Publisher* publisher = GetPublisher()) {

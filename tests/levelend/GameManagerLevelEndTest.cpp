@@ -22,117 +22,167 @@ struct FollowUpCase {
     int storedLevel;
     int storedPasses;
     std::vector<int> insertBonusLevelsAt;
-    bool videoAvailable;
     bool bonusLevel;
-    Strings followUps;
+    int winnablePacks;
+    int storedGift;
+    Strings soon;   // on screen 1.5 s after the completion
+    Strings later;  // and 3 s after it
     int levelAfter;
     int passesAfter;
+    int giftAfter;
 };
 
+// The gift meter adds 10 percent per level; every case has a video available.
 TEST(GameManagerLevelEnd, FollowsACompletedLevelWithExactlyOneFollowUp) {
+    const Strings tenTimes{"ten times"};
+    const Strings offer{"bonus offer"};
+    const Strings meter{"gift meter"};
     const FollowUpCase cases[] = {
-        {"a plain level with a video offers ten times the coins",
-         30,
-         3,
-         0,
-         {},
-         true,
-         false,
-         {"ten times"},
-         4,
-         0},
-        {"a plain level without a video shows the next button",
+        {"nothing left to win: the next-level controls at once",
          30,
          3,
          0,
          {},
          false,
-         false,
-         {"next button"},
+         0,
+         40,
+         tenTimes,
+         tenTimes,
          4,
+         0,
+         40},
+        {"a pack left to win: the gift meter, then the next-level controls",
+         30,
+         3,
+         0,
+         {},
+         false,
+         2,
+         40,
+         meter,
+         {"gift meter", "ten times"},
+         4,
+         0,
+         50},
+        {"a meter that fills up offers the gift instead",
+         30,
+         3,
+         0,
+         {},
+         false,
+         2,
+         95,
+         meter,
+         {"gift offer"},
+         4,
+         0,
          0},
-        {"the tenth level of the list brings the bonus offer",
+        {"the tenth level of the list: the bonus offer and no gift meter",
          30,
          9,
          0,
          {},
-         true,
          false,
-         {"bonus offer"},
+         2,
+         40,
+         offer,
+         offer,
          10,
-         0},
+         0,
+         40},
         {"the last of 30 levels wraps, counts a pass and brings the bonus offer",
          30,
          29,
          0,
          {},
-         true,
          false,
-         {"bonus offer"},
          0,
-         1},
+         0,
+         offer,
+         offer,
+         0,
+         1,
+         0},
         {"the last of 25 levels wraps without a bonus offer",
          25,
          24,
          2,
          {},
-         true,
          false,
-         {"ten times"},
          0,
-         3},
+         0,
+         tenTimes,
+         tenTimes,
+         0,
+         3,
+         0},
         {"a listed level on the first pass brings the bonus offer",
          30,
          2,
          0,
          {3},
-         true,
          false,
-         {"bonus offer"},
+         0,
+         0,
+         offer,
+         offer,
          3,
+         0,
          0},
         {"a listed level on a later pass does not",
          30,
          2,
          1,
          {3},
-         true,
          false,
-         {"ten times"},
+         0,
+         0,
+         tenTimes,
+         tenTimes,
          3,
-         1},
+         1,
+         0},
         {"a bonus level keeps the saved position and brings no offer",
          30,
          9,
          0,
          {},
          true,
-         true,
-         {"ten times"},
+         2,
+         40,
+         meter,
+         {"gift meter", "ten times"},
          9,
-         0},
+         0,
+         50},
     };
     for (const FollowUpCase& c : cases) {
         SCOPED_TRACE(c.name);
         LevelEndSetup setup;
         setup.levels = c.levels;
-        setup.sdk.rewardedVideoAvailable = c.videoAvailable;
+        setup.winnablePacks = c.winnablePacks;
         LevelEndTestContext ctx(setup);
         ctx.gm->insertBonusLevelsAt = c.insertBonusLevelsAt;
         ctx.Save(SavedKeys::CurrentLevel, c.storedLevel);
         ctx.Save(SavedKeys::GameIterationCount, c.storedPasses);
         ctx.Save(SavedKeys::PlayBonusLevel, c.bonusLevel ? 1 : 0);
+        ctx.Save(SavedKeys::GiftRevealProgress, c.storedGift);
         ctx.StartPlaying();
 
         ctx.Complete();
         EXPECT_EQ(ctx.Saved(SavedKeys::CurrentLevel), c.levelAfter);
         EXPECT_EQ(ctx.Saved(SavedKeys::GameIterationCount), c.passesAfter);
-        if (c.followUps == Strings{"bonus offer"}) {
+        if (c.soon == offer) {
             ctx.RunFor(0.9);
             EXPECT_EQ(ctx.FollowUps(), Strings{}) << "the offer waits a second";
+            ctx.RunFor(0.6);
+        } else {
+            ctx.RunFor(1.5);
         }
+        EXPECT_EQ(ctx.FollowUps(), c.soon);
         ctx.RunFor(1.5);
-        EXPECT_EQ(ctx.FollowUps(), c.followUps);
+        EXPECT_EQ(ctx.FollowUps(), c.later);
+        EXPECT_EQ(ctx.Saved(SavedKeys::GiftRevealProgress), c.giftAfter);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -16,6 +17,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "skins/SkinSelectButtonController.h"
+#include "ui/ButtonPulseController.h"
 
 namespace magbeads::test {
 
@@ -45,6 +48,8 @@ struct LevelEndSetup {
     engine::SdkConfig sdk{};
     /// Store file; empty keeps the store in memory.
     std::string savePath;
+    /// Skin packs after the default one that can be won by chance, each with a button.
+    int winnablePacks = 0;
 };
 
 /// A running engine with one GameManager and every interface piece of the level end, built in
@@ -70,6 +75,7 @@ public:
         for (int i = 0; i < setup.bonusLevels; ++i)
             gm->bonusLevels.emplace_back(AddLevel("bonusLevels/" + std::to_string(i)));
         AddInterface();
+        AddSkinPacks(setup.winnablePacks);
     }
     ~LevelEndTestContext() { std::cerr.rdbuf(savedCerr); }
     LevelEndTestContext(const LevelEndTestContext&) = delete;
@@ -83,6 +89,16 @@ public:
 
     /// The SDK calls back the level-completed notification of the level in play.
     void Complete() { gm->PublisherGameComplete(); }
+    /// Every gift meter fill adds `percent`.
+    void GiftIncrement(int percent) {
+        gm->minGiftRevealPerLevelProgress = percent;
+        gm->maxGiftRevealPerLevelProgress = percent + 1;
+    }
+    /// Whether the element's pulse runs.
+    [[nodiscard]] static bool Pulsing(const engine::Component* element) {
+        const auto* pulse = element->GetObject().GetComponent<ButtonPulseController>();
+        return pulse != nullptr && pulse->IsPulsing();
+    }
 
     void Frames(int n) {
         for (int i = 0; i < n; ++i)
@@ -215,6 +231,21 @@ private:
         return r;
     }
 
+    void AddSkinPacks(int winnable) {
+        for (int i = 0; i <= winnable; ++i) {
+            SkinPack pack;
+            pack.name = "pack" + std::to_string(i);
+            pack.skinsInPack = {SkinObject::Apple, SkinObject::Banana};
+            pack.availableForRandomSelection = i > 0;
+            auto icon = std::make_shared<engine::Sprite>();
+            icon->name = pack.name + " icon";
+            pack.packIcon = icon;
+            gm->skinPacks.push_back(pack);
+            engine::Object* button = scene.CreateObject("SkinButton" + std::to_string(i));
+            gm->skinSelectButtons.emplace_back(button->AddComponent<SkinSelectButtonController>());
+        }
+    }
+
     void AddInterface() {
         GameManager& g = *gm;
         g.LevelText = Ui<engine::Text>("LevelText");
@@ -228,6 +259,7 @@ private:
         g.WinCoinCount = Ui<engine::Text>("WinCoinCount");
         g.GoToNextButton = Ui<engine::Image>("GoToNextButton");
         g.BonusLevel10xButton = Rect("BonusLevel10xButton", {0, 400});
+        g.BonusLevel10xButton->GetObject().AddComponent<ButtonPulseController>();
         g.BonusLevel10xButtonCoinCount = Ui<engine::Text>("BonusLevel10xButtonCoinCount");
         g.SkipBonusLevelRewardText = Ui<engine::Text>("SkipBonusLevelRewardText");
         g.SkipBonusLevelRewardText->color.a = 0.9f;
@@ -241,6 +273,9 @@ private:
         g.GiftSkinImageContainer = Ui<engine::Image>("GiftSkinImageContainer");
         g.GiftSkinImage = Ui<engine::Image>("GiftSkinImage");
         g.GetTheGiftButton = Ui<engine::Image>("GetTheGiftButton");
+        g.GetTheGiftButton->GetObject().AddComponent<ButtonPulseController>();
+        g.minGiftRevealPerLevelProgress = 10;
+        g.maxGiftRevealPerLevelProgress = 11;
         g.LoseTheGiftText = Ui<engine::Text>("LoseTheGiftText");
         for (const char* hidden : {"GoToNextButton", "BonusLevel10xButton", "GetTheGiftButton"})
             scene.FindPath(std::string("/") + hidden)->SetActive(false);
