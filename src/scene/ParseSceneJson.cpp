@@ -74,12 +74,46 @@ private:
     std::vector<Frame> frames_;
 };
 
-/// nlohmann's text is "[json.exception.parse_error.101] parse error at line L, column C: what";
-/// keep the "what".
+/// nlohmann's text is "[json.exception.parse_error.101] parse error at line L, column C: what"
+/// or "[json.exception.out_of_range.406] what"; keep the "what".
 std::string SyntaxMessage(const std::string& what) {
-    size_t at = what.find(": ");
-    return at == std::string::npos ? what : what.substr(at + 2);
+    std::string message = what;
+    if (message.rfind("[json.exception.", 0) == 0) {
+        if (size_t end = message.find("] "); end != std::string::npos)
+            message.erase(0, end + 2);
+    }
+    if (message.rfind("parse error", 0) == 0) {
+        if (size_t at = message.find(": "); at != std::string::npos)
+            message.erase(0, at + 2);
+    }
+    return message;
 }
+
+/// Reads the text only to learn where the parser gives up: errors such as a number too large for
+/// a double come as exceptions that carry no position.
+class ErrorLocator : public Json::json_sax_t {
+public:
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(Json::number_integer_t) override { return true; }
+    bool number_unsigned(Json::number_unsigned_t) override { return true; }
+    bool number_float(Json::number_float_t, const Json::string_t&) override { return true; }
+    bool string(Json::string_t&) override { return true; }
+    bool binary(Json::binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(Json::string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t position, const std::string& lastToken,
+                     const Json::exception&) override {
+        byte = position >= lastToken.size() ? position - lastToken.size() + 1 : position;
+        return false;
+    }
+
+    /// Characters read up to the first of the token the parser gave up on; 0 when it did not.
+    std::size_t byte = 0;
+};
 
 SceneProblem SyntaxProblem(std::string_view text, size_t byte, const std::string& what) {
     // `byte` counts the characters read, so the offending one is at byte - 1 (or the end).
@@ -107,7 +141,12 @@ std::optional<engine::Json> ParseSceneJson(std::string_view text,
     } catch (const Json::parse_error& e) {
         problems.push_back(SyntaxProblem(text, e.byte, e.what()));
     } catch (const Json::exception& e) {
-        problems.push_back({"", SyntaxMessage(e.what())});
+        ErrorLocator locator;
+        Json::sax_parse(text.begin(), text.end(), &locator);
+        if (locator.byte > 0)
+            problems.push_back(SyntaxProblem(text, locator.byte, e.what()));
+        else
+            problems.push_back({"", SyntaxMessage(e.what())});
     }
     return std::nullopt;
 }

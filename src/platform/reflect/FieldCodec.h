@@ -40,6 +40,14 @@ inline std::string NumberText(double v) {
         return std::to_string(static_cast<long long>(v));
     return Json(v).dump();
 }
+/// Numbers beyond this magnitude are refused for float fields: they would not fit a float.
+inline constexpr double kFloatLimit = 1e30;
+/// The JSON integer as a 64-bit value; nullopt for unsigned values past the signed range.
+inline std::optional<int64_t> Integer(const Json& j) {
+    if (j.is_number_unsigned() && j.get<uint64_t>() > uint64_t(std::numeric_limits<int64_t>::max()))
+        return std::nullopt;
+    return j.get<int64_t>();
+}
 inline bool CheckRange(double v, const Range& r, ReadContext& ctx, const std::string& ptr) {
     if (v >= r.min && v <= r.max)
         return true;
@@ -75,12 +83,12 @@ struct FieldCodec<int> {
         if (!j.is_number_integer()) {
             return ctx.Error(ptr, "expected an integer, found " + detail::TypeName(j));
         }
-        auto w = j.get<int64_t>();
-        if (w < std::numeric_limits<int>::min() || w > std::numeric_limits<int>::max()) {
+        std::optional<int64_t> w = detail::Integer(j);
+        if (!w || *w < std::numeric_limits<int>::min() || *w > std::numeric_limits<int>::max()) {
             return ctx.Error(ptr, "integer does not fit 32 bits");
         }
-        if (detail::CheckRange(static_cast<double>(w), r, ctx, ptr))
-            v = static_cast<int>(w);
+        if (detail::CheckRange(static_cast<double>(*w), r, ctx, ptr))
+            v = static_cast<int>(*w);
     }
     static Json Write(const int& v) { return v; }
 };
@@ -93,8 +101,8 @@ struct FieldCodec<float> {
         if (!j.is_number())
             return ctx.Error(ptr, "expected a number, found " + detail::TypeName(j));
         double d = j.get<double>();
-        if (!std::isfinite(d) || std::abs(d) > 1e30)
-            return ctx.Error(ptr, "number is not finite");
+        if (!std::isfinite(d) || std::abs(d) > detail::kFloatLimit)
+            return ctx.Error(ptr, "number is too large for a float");
         if (detail::CheckRange(d, r, ctx, ptr))
             v = static_cast<float>(d);
     }
@@ -123,8 +131,12 @@ bool ReadFloats(float (&out)[N], size_t minCount, const Json& j, ReadContext& ct
         return false;
     }
     for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number() || !std::isfinite(j[i].get<double>())) {
+        if (!j[i].is_number()) {
             ctx.Error(ptr + "/" + std::to_string(i), "expected a number");
+            return false;
+        }
+        if (!(std::abs(j[i].get<double>()) <= kFloatLimit)) {
+            ctx.Error(ptr + "/" + std::to_string(i), "number is too large for a float");
             return false;
         }
         out[i] = j[i].get<float>();
@@ -184,12 +196,12 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
                              "unknown " + std::string(EnumInfo<E>::TypeName()) + " \"" + s + "\"");
         }
         if (j.is_number_integer()) {
-            auto i = j.get<int64_t>();
-            if (i < 0 || static_cast<size_t>(i) >= names.size()) {
-                return ctx.Error(ptr, std::string(EnumInfo<E>::TypeName()) + " value " +
-                                          std::to_string(i) + " is out of range");
+            std::optional<int64_t> i = detail::Integer(j);
+            if (!i || *i < 0 || static_cast<uint64_t>(*i) >= names.size()) {
+                return ctx.Error(ptr, std::string(EnumInfo<E>::TypeName()) + " value " + j.dump() +
+                                          " is out of range");
             }
-            v = static_cast<E>(i);
+            v = static_cast<E>(*i);
             return;
         }
         ctx.Error(ptr, "expected a " + std::string(EnumInfo<E>::TypeName()) + " name");
