@@ -86,9 +86,15 @@ int RunDesktop(GameApp& app) {
         app.Frame(std::min(dt, 0.1f));
         bool over = loop.AfterFrame();
 
+        bool shotDue = !o.screenshotPath.empty() && app.Scene().time.time >= o.screenshotAt;
+        // A screenshot run draws only the frame it keeps: software GL is slow.
+        if (!o.screenshotPath.empty() && !shotDue) {
+            if (over) return loop.ExitStatus();
+            continue;
+        }
         engine::BuildRenderList(app.Scene(), list);
         renderer->Draw(list);
-        if (!o.screenshotPath.empty() && app.Scene().time.time >= o.screenshotAt) {
+        if (shotDue) {
             if (!renderer->Screenshot(o.screenshotPath, &error)) {
                 std::cerr << "magbeads: --screenshot: " << error << '\n';
                 return 2;

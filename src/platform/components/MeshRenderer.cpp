@@ -4,6 +4,7 @@
 
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
+#include "platform/render/RenderCamera.h"
 #include "platform/ui/Screen.h"
 
 namespace engine {
@@ -43,55 +44,28 @@ Camera* Camera::Main(Scene& scene) {
 }
 
 namespace {
-// The camera looks along its local +z; screen x is its local +x, screen y its local +y.
-struct View {
-    Vec3 origin, right, up, forward;
-    float halfH, halfW;  // extent of the view at distance 1 (perspective) or absolute (ortho)
-};
-
-View MakeView(const Camera& cam) {
+// The drawing's camera, so that pointer maths and pictures agree exactly.
+RenderCamera ToRenderCamera(const Camera& cam) {
+    RenderCamera rc;
     const Transform& t = cam.GetObject().GetTransform();
-    Quat r = t.Rotation();
-    Vec2 screen = ScreenOf(cam.GetScene());
-    float aspect = screen.y > 0 ? screen.x / screen.y : 1;
-    float halfH =
-        cam.orthographic ? cam.orthographicSize : std::tan(cam.fieldOfView * 0.5f * kDegToRad);
-    return {t.Position(), r * Vec3{1, 0, 0}, r * Vec3{0, 1, 0}, r * Vec3{0, 0, 1},
-            halfH,        halfH * aspect};
+    rc.position = t.Position();
+    rc.rotation = t.Rotation();
+    rc.orthographic = cam.orthographic;
+    rc.fieldOfView = cam.fieldOfView;
+    rc.orthographicSize = cam.orthographicSize;
+    rc.nearClip = cam.nearClip;
+    rc.farClip = cam.farClip;
+    return rc;
 }
 }  // namespace
 
 Vec2 Camera::WorldToScreenPoint(Vec3 world) const {
-    View v = MakeView(*this);
-    Vec2 screen = ScreenOf(GetScene());
-    Vec3 d = world - v.origin;
-    float z = d.Dot(v.forward);
-    float x = d.Dot(v.right), y = d.Dot(v.up);
-    if (!orthographic) {
-        if (z <= 1e-6f)
-            z = 1e-6f;
-        x /= z;
-        y /= z;
-    }
-    float nx = x / v.halfW, ny = y / v.halfH;  // -1..1
-    return {(nx * 0.5f + 0.5f) * screen.x, (ny * 0.5f + 0.5f) * screen.y};
+    return ToRenderCamera(*this).WorldToScreen(world, ScreenOf(GetScene())).value_or(Vec2{});
 }
 
 Vec3 Camera::ScreenToPlane(Vec2 screenPos, float planeY) const {
-    View v = MakeView(*this);
-    Vec2 screen = ScreenOf(GetScene());
-    float nx = screen.x > 0 ? screenPos.x / screen.x * 2 - 1 : 0;
-    float ny = screen.y > 0 ? screenPos.y / screen.y * 2 - 1 : 0;
-    Vec3 origin = v.origin, dir = v.forward;
-    if (orthographic) {
-        origin = origin + v.right * (nx * v.halfW) + v.up * (ny * v.halfH);
-    } else {
-        dir = (v.forward + v.right * (nx * v.halfW) + v.up * (ny * v.halfH)).Normalized();
-    }
-    if (std::abs(dir.y) < 1e-6f)
-        return origin;
-    float t = (planeY - origin.y) / dir.y;
-    return origin + dir * t;
+    RenderCamera rc = ToRenderCamera(*this);
+    return rc.ScreenToPlane(screenPos, ScreenOf(GetScene()), planeY).value_or(rc.position);
 }
 
 }  // namespace engine
