@@ -15,13 +15,25 @@ using engine::Vec3;
 // Where the player's finger goes down to drag the tube: lower half, clear of the buttons.
 constexpr Vec2 kDragPress{621, 900};
 
-// One move of the script: pick the kind of button `button`, lift beads of that kind from
-// compartment `from` and carry them to compartment `to`.
+// One move of the script: pick the kind of button `button`, sweep compartment `from` to lift
+// the beads of that kind and carry them to compartment `to`.
 struct Move {
     int button;
     int from;
     int to;
 };
+
+// The script of one pass: every kind fetched from every other compartment.
+std::vector<Move> OnePass(int kinds) {
+    std::vector<Move> moves;
+    for (int k = 0; k < kinds; ++k) {
+        for (int from = 0; from < kinds; ++from) {
+            if (from != k)
+                moves.push_back({k, from, k});
+        }
+    }
+    return moves;
+}
 
 class Player {
 public:
@@ -35,19 +47,34 @@ public:
     void Play(const Move& m) {
         TapButton(m.button);
         ctx_.Press(kDragPress);
-        const Vec3 from = ctx_.HomeCentre(static_cast<size_t>(m.from));
-        const Vec3 to = ctx_.HomeCentre(static_cast<size_t>(m.to));
         // Over the compartment in three rows, so that the suction volume passes every bead.
+        const Vec3 from = ctx_.HomeCentre(static_cast<size_t>(m.from));
         const Vec2 size = ctx_.HomeSize(static_cast<size_t>(m.from));
         const float dx = 0.32f * size.x, dz = 0.3f * size.y;
         const Vec2 path[] = {{-dx, -dz}, {dx, -dz}, {dx, 0}, {-dx, 0}, {-dx, dz}, {dx, dz}};
         for (Vec2 p : path)
             ctx_.DragTubeTo(from.x + p.x, from.z + p.y);
         ctx_.RunFor(0.8f);  // the last ones locked
+        const Vec3 to = ctx_.HomeCentre(static_cast<size_t>(m.to));
         ctx_.DragTubeTo(to.x, to.z);
         ctx_.RunFor(0.3f);
         ctx_.Release();
         ctx_.RunFor(0.7f);
+    }
+
+    // Plays passes until every bead is home, at most `maxPasses`; returns the passes played.
+    int PlayUntilAllHome(int kinds, int maxPasses) {
+        int passes = 0;
+        while (passes < maxPasses && !AllHome()) {
+            for (const Move& m : OnePass(kinds))
+                Play(m);
+            ++passes;
+        }
+        return passes;
+    }
+
+    [[nodiscard]] bool AllHome() const {
+        return ctx_.gm->totalBallsHome == static_cast<int>(ctx_.gm->balls.size());
     }
 
 private:
@@ -77,15 +104,11 @@ TEST(BoardPlayTest, AScriptedFingerWinsASmallLevelOfTwoColoursAndItIsReported) {
     ASSERT_EQ(ctx.gm->balls.size(), 6u);
     ctx.RunFor(0.6f);  // the tube has dropped in
 
-    const std::vector<Move> script = {{1, 0, 1}, {0, 1, 0}};
     Player player(ctx);
     player.TapButton(0);  // the first tap starts the level
     ASSERT_TRUE(ctx.gm->userTapped);
     const double start = ctx.scene.time.time;
-    for (int pass = 0; pass < 4 && ctx.gm->totalBallsHome < 6; ++pass) {
-        for (const Move& m : script)
-            player.Play(m);
-    }
+    player.PlayUntilAllHome(2, 4);
     EXPECT_EQ(ctx.gm->totalBallsHome, 6);
     ASSERT_TRUE(ctx.RunUntil([&] { return Won(ctx); }, 2));
     EXPECT_LT(ctx.scene.time.time - start, 30) << "won within 30 s of play";
@@ -112,6 +135,24 @@ TEST(BoardPlayTest, AScriptedFingerWinsASmallLevelOfTwoColoursAndItIsReported) {
     EXPECT_FLOAT_EQ(ctx.progressFill->fillAmount, 1);
     EXPECT_EQ(ctx.Home(0).TextCount->text, "100%");
     EXPECT_EQ(ctx.Home(1).TextCount->text, "100%");
+}
+
+TEST(BoardPlayTest, AHundredBeadsOfThreeColoursAreSortedHomeByCarryingThemBetweenCompartments) {
+    BoardSceneOptions options;
+    options.realFlow = true;
+    options.ballCount = 100;
+    options.colours = {BallColor::Red, BallColor::Blue, BallColor::Green};
+    BoardTestContext ctx(options);
+    ASSERT_TRUE(ctx.RunUntil([&] { return ctx.gm->gameInProgress; }, 5));
+    ctx.RunFor(0.6f);
+    Player player(ctx);
+    player.TapButton(0);
+    const double start = ctx.scene.time.time;
+    const int passes = player.PlayUntilAllHome(3, 3);
+    EXPECT_TRUE(player.AllHome()) << ctx.gm->totalBallsHome << " of " << ctx.gm->balls.size();
+    EXPECT_LE(passes, 2);
+    EXPECT_LT(ctx.scene.time.time - start, 90);
+    EXPECT_TRUE(ctx.RunUntil([&] { return Won(ctx); }, 2));
 }
 
 }  // namespace
