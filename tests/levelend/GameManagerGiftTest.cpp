@@ -27,14 +27,18 @@ struct GiftScene {
         return setup;
     }
     /// Completes the level and runs until the meter has finished, returning each text it showed.
+    /// A counter tick plays only in a frame in which the text changed.
     Strings CompleteAndFill() {
         Strings texts;
         ctx.Complete();
         for (int frame = 0; frame < 150; ++frame) {
+            const int ticks = ctx.Ticks();
             ctx.Frames(1);
             const std::string& text = ctx.gm->GiftPercentageText->text;
-            if (texts.empty() || texts.back() != text)
+            const bool changed = texts.empty() || texts.back() != text;
+            if (changed)
                 texts.push_back(text);
+            EXPECT_TRUE(changed || ctx.Ticks() == ticks) << "a tick without a change at " << text;
         }
         return texts;
     }
@@ -72,6 +76,7 @@ TEST(GameManagerGift, CountsTheMeterUpAndSavesWhereItStopped) {
         GiftScene s(c.stored, c.increment);
         s.ctx.gm->GiftPercentageText->text = "Lost";
         Strings texts = s.CompleteAndFill();
+        EXPECT_GT(s.ctx.Ticks(), 0);
         ASSERT_FALSE(texts.empty());
         EXPECT_EQ(texts.front(), "Lost") << "the text waits for the first step of the fill";
         texts.erase(texts.begin());

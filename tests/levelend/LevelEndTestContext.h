@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -11,6 +12,8 @@
 #include "board/BallController.h"
 #include "data/LevelController.h"
 #include "game/GameManager.h"
+#include "platform/audio/RecordingAudioOutput.h"
+#include "platform/components/AudioSource.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/sdk/RewardedVideoPresenter.h"
 #include "platform/store/Store.h"
@@ -93,6 +96,12 @@ public:
     void GiftIncrement(int percent) {
         gm->minGiftRevealPerLevelProgress = percent;
         gm->maxGiftRevealPerLevelProgress = percent + 1;
+    }
+    /// Counter ticks played so far.
+    [[nodiscard]] int Ticks() {
+        const auto& plays = static_cast<engine::RecordingAudioOutput&>(runtime.Audio()).Plays();
+        return static_cast<int>(std::count_if(
+            plays.begin(), plays.end(), [](const auto& p) { return p.clip == "counter_tick"; }));
     }
     /// Whether the element's pulse runs.
     [[nodiscard]] static bool Pulsing(const engine::Component* element) {
@@ -277,6 +286,10 @@ private:
         g.minGiftRevealPerLevelProgress = 10;
         g.maxGiftRevealPerLevelProgress = 11;
         g.LoseTheGiftText = Ui<engine::Text>("LoseTheGiftText");
+        auto tick = std::make_shared<engine::AudioClipAsset>();
+        tick->name = tick->synth = "counter_tick";
+        g.audioCounterTick = scene.CreateObject("CounterTick")->AddComponent<engine::AudioSource>();
+        g.audioCounterTick->clip = tick;
         for (const char* hidden : {"GoToNextButton", "BonusLevel10xButton", "GetTheGiftButton"})
             scene.FindPath(std::string("/") + hidden)->SetActive(false);
     }
