@@ -332,6 +332,41 @@ TEST(GameManagerLevelEnd, RequestsTheRatingPromptAtListedLevelsAfterRegularLevel
     }
 }
 
+TEST(GameManagerLevelEnd, SpinsAndScalesTheGoldStarsLastFirst) {
+    LevelEndTestContext ctx;
+    GameManager& gm = *ctx.gm;
+    engine::Object* big = ctx.scene.CreateObject("BigStar");
+    gm.BigStar = big->AddComponent<engine::RectTransform>();
+    std::vector<engine::Transform*> stars;
+    for (int i = 0; i < 3; ++i) {
+        engine::Object* star = ctx.scene.CreateObject("GoldStar" + std::to_string(i));
+        gm.GoldStars.emplace_back(star->AddComponent<engine::RectTransform>());
+        star->SetActive(false);
+        stars.push_back(&star->GetTransform());
+    }
+    ctx.StartPlaying();
+
+    gm.SpinAndScaleGoldStars(0.5f, 0.3f, false);
+    EXPECT_FALSE(big->ActiveSelf());
+    ctx.RunFor(0.2);
+    EXPECT_GT(stars[2]->LocalScale().x, 1) << "the last star starts at once";
+    EXPECT_EQ(stars[1]->LocalScale().x, 1);
+    EXPECT_EQ(stars[0]->LocalScale().x, 1);
+    ctx.RunFor(0.3);
+    EXPECT_GT(stars[1]->LocalScale().x, 1) << "the next one a delay later";
+    EXPECT_EQ(stars[0]->LocalScale().x, 1);
+
+    ctx.RunFor(2);
+    for (engine::Transform* star : stars) {
+        EXPECT_TRUE(star->GetObject().ActiveSelf());
+        EXPECT_FLOAT_EQ(star->LocalScale().x, 1);
+        EXPECT_NEAR(engine::Angle(star->LocalRotation(), engine::Quat::Identity()), 0, 0.01f)
+            << "a whole turn";
+    }
+    gm.SpinAndScaleGoldStars(0.5f, 0.3f, true);
+    EXPECT_TRUE(big->ActiveSelf());
+}
+
 // A kill at any moment loses at most the frame it hit: the completion writes the coins and the
 // advanced level position in one frame, so they land together or not at all.
 TEST(GameManagerLevelEnd, WritesTheCoinsAndTheNextLevelInOneFrame) {

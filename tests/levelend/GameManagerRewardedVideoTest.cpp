@@ -45,6 +45,8 @@ TEST(GameManagerRewardedVideo, TheTenTimesVideoPaysNineTimesMoreOnlyWhenWatched)
         LevelEndTestContext ctx(Videos(c.available, c.outcome));
         GameManager& gm = *ctx.gm;
         gm.LevelRewardVariation = {3};
+        gm.EnableDebugText = true;
+        gm.debugText = ctx.scene.CreateObject("DebugText")->AddComponent<engine::Text>();
         ctx.Save(SavedKeys::CurrentLevel, 5);
         ctx.Save(SavedKeys::PlayBonusLevel, c.bonusLevel ? 1 : 0);
         ctx.StartPlaying();
@@ -65,6 +67,11 @@ TEST(GameManagerRewardedVideo, TheTenTimesVideoPaysNineTimesMoreOnlyWhenWatched)
         EXPECT_EQ(gm.GetScene().time.timeScale, 1);
         EXPECT_EQ(Contains(ctx.CallsSince(before), "publisher ShowRewardedVideo Get_10x"),
                   c.available);
+        const std::string line =
+            std::string("RewardVideoFinalResponseEvent called... rewardGiven: ") +
+            (c.extra > 0 ? "True" : "False");
+        EXPECT_EQ(gm.debugText->text.find(line) != std::string::npos, c.available)
+            << gm.debugText->text;
     }
 }
 
