@@ -249,5 +249,38 @@ TEST(MagTubeControllerTest, TakesTheColourOrSkinItIsGivenAndEmptiesItsList) {
     EXPECT_EQ(container.ChildCount(), 0u) << "a colour shows no model";
 }
 
+TEST(MagTubeControllerTest, InSkinModeBeadsAreMatchedBySkinObjectNotByColour) {
+    BoardTestContext ctx;
+    ctx.StartPlay();  // the tube's colour stays red
+    GameManager& gm = *ctx.gm;
+    gm.skinMode = SkinMode::Skin;
+    for (SkinObject kind : {SkinObject::Apple, SkinObject::Banana}) {
+        SkinObjectData data;
+        data.skinObject = kind;
+        gm.skinObjects.push_back(data);
+    }
+    ctx.Home(0).InitHomeCompartment(gm, SkinMode::Skin, BallColor::White, SkinObject::Apple, false);
+    ctx.tube->SetMagTubeSkin(SkinObject::Apple);
+    const Vec3 under = ctx.tube->GetTransform().Position() + Vec3{0, -1.7f, 0};
+    BallController* apple = ctx.AddBead(BallColor::Blue, under + Vec3{-0.3f, 0, 0});
+    BallController* banana = ctx.AddBead(BallColor::Red, under + Vec3{0.3f, 0, 0});
+    apple->skinObject = SkinObject::Apple;
+    banana->skinObject = SkinObject::Banana;
+    ctx.RunFor(0.5f);
+    ctx.Press(kLowPress);
+    ctx.RunFor(1);
+    EXPECT_TRUE(apple->isKinematic);
+    EXPECT_FALSE(banana->isKinematic) << "its colour is the tube's, its skin object is not";
+
+    const Vec3 home = ctx.HomeCentre(0);
+    ctx.DragTubeTo(home.x, home.z);
+    ctx.Release();
+    banana->GetTransform().SetPosition(home + Vec3{1, 0.5f, 0});
+    ctx.RunFor(1);
+    EXPECT_TRUE(apple->isHome);
+    EXPECT_FALSE(banana->isHome);
+    EXPECT_EQ(ctx.Home(0).ballsHomeCount, 1);
+}
+
 }  // namespace
 }  // namespace magbeads::test
