@@ -82,7 +82,7 @@ void GameManager::DoFinalRandomSelectedSkinButton(int index) {
 
 void GameManager::CompleteRandomSelectionProcess() {
     DeductCoinsForPurchase(nextRandomUnlockAmount);
-    RandomPurchaseCount = ReadSaved(SavedKeys::RandomPurchaseCount) + 1;
+    RandomPurchaseCount = SaturatingAdd(ReadSavedCount(SavedKeys::RandomPurchaseCount), 1);
     WriteSaved(SavedKeys::RandomPurchaseCount, RandomPurchaseCount);
     nextRandomUnlockAmount = RandomUnlockPrice(StartingRandomPurchaseAmount, RandomPurchaseCount,
                                                RandomPurchaseIncrementAmount);

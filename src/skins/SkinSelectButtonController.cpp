@@ -22,6 +22,26 @@ void SkinSelectButtonController::Describe(engine::FieldList<SkinSelectButtonCont
         .Method("OnButtonPressed", &S::OnButtonPressed);
 }
 
+void SkinSelectButtonController::Check(const SkinSelectButtonController& button,
+                                       engine::CheckContext& ctx) {
+    const engine::Object* owner = ctx.GetScene().Find("GameManager");
+    const GameManager* gm = owner ? owner->GetComponent<GameManager>() : nullptr;
+    if (gm == nullptr)
+        return;
+    std::vector<size_t> listedAt;
+    for (size_t n = 0; n < gm->skinSelectButtons.size(); ++n) {
+        if (gm->skinSelectButtons[n].Get() == &button)
+            listedAt.push_back(n);
+    }
+    if (listedAt.size() != 1) {
+        ctx.Error("", "is listed " + std::to_string(listedAt.size()) +
+                          " times in GameManager.skinSelectButtons; a pack button is listed once");
+    } else if (listedAt[0] >= gm->skinPacks.size()) {
+        ctx.Error("", "is skin button " + std::to_string(listedAt[0]) + " but there are only " +
+                          std::to_string(gm->skinPacks.size()) + " skin packs");
+    }
+}
+
 void SkinSelectButtonController::InitButton(GameManager& owner, int index, const SkinPack& pack) {
     gameManager = &owner;
     skinIndex = index;

@@ -6,6 +6,7 @@
 #include "data/SkinPack.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
+#include "platform/reflect/CheckContext.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -21,6 +22,9 @@ class SkinSelectButtonController : public engine::DescribedComponent<SkinSelectB
 public:
     static constexpr std::string_view kClassName = "SkinSelectButtonController";
     static void Describe(engine::FieldList<SkinSelectButtonController>& f);
+    /// Refuses a button that the scene's GameManager does not list exactly once, or lists at an
+    /// index without a skin pack: such a button would never show a pack.
+    static void Check(const SkinSelectButtonController& button, engine::CheckContext& ctx);
 
     /// The pack's state as last refreshed.
     ButtonState buttonState = ButtonState::Unaquirable;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "SkinsTestContext.h"
+#include "scene/SceneLoader.h"
 
 namespace magbeads::test {
 namespace {
@@ -175,6 +176,25 @@ TEST(SkinSelectButtonController, AquireAndSelectOwnsSelectsAndMarksThePackSeen) 
     EXPECT_EQ(s.ctx.Saved(SavedKeys::SkinAcquired(3)), 1);
     EXPECT_EQ(s.State(3), ButtonState::ComingSoon);
     EXPECT_EQ(s.DesignEvents().size(), 1u);
+}
+
+TEST(SkinSelectButtonController, TheSceneCheckRefusesButtonsThatWouldNeverShowAPack) {
+    RegisterGameComponents();
+    RegisterSkinsComponents();
+    std::vector<SceneProblem> problems =
+        SceneLoader().CheckFile(std::string(MAGBEADS_TEST_DATA) + "/skins/pack_buttons.json");
+    std::vector<std::string> found;
+    for (const SceneProblem& p : problems) {
+        if (p.message.find("skin") != std::string::npos)
+            found.push_back(p.pointer + ": " + p.message);
+    }
+    EXPECT_EQ(found, (std::vector<std::string>{
+                         "/objects/2/components/0: is skin button 1 but there are only 1 skin "
+                         "packs",
+                         "/objects/3/components/0: is listed 2 times in "
+                         "GameManager.skinSelectButtons; a pack button is listed once",
+                         "/objects/4/components/0: is listed 0 times in "
+                         "GameManager.skinSelectButtons; a pack button is listed once"}));
 }
 
 }  // namespace
