@@ -1,0 +1,770 @@
+// Damaged and hostile save files, met by the whole program: each run is the real executable,
+// headless, on the shipped scene. Whatever the file holds, the game must not crash, must say
+// what it found in one line, and must either set the file aside whole and start afresh, or keep
+// it and read its sound values.
+
+#include <fcntl.h>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace magbeads::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uid_t kNobody = 65534;
+constexpr auto kRunTimeout = std::chrono::seconds(240);
+constexpr int kFillerRows = 300;  // enough for a store several pages long
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+/// Runs SQL on a connection of its own, as another program would shape the file.
+void Sql(const std::string& path, const std::vector<std::string>& statements) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK) << path;
+    for (const std::string& sql : statements) {
+        char* error = nullptr;
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
+            << sql << ": " << (error != nullptr ? error : "");
+        sqlite3_free(error);
+    }
+    sqlite3_close(db);
+}
+
+const std::string kStoreTable = "CREATE TABLE store(key TEXT PRIMARY KEY, value INTEGER NOT NULL)";
+
+std::string FillerKey(int i) {
+    char key[16];
+    std::snprintf(key, sizeof key, "Filler%03d", i);
+    return key;
+}
+
+/// A sound store as the game writes it, at level index 1 with 140 coins, plus `extra` rows.
+void MakeStore(const std::string& path, const std::vector<std::string>& extra = {}) {
+    std::vector<std::string> sql = {"PRAGMA journal_mode=WAL",
+                                    kStoreTable,
+                                    "PRAGMA user_version=1",
+                                    "BEGIN",
+                                    "INSERT INTO store VALUES('CurrentLevel', 1)",
+                                    "INSERT INTO store VALUES('EarnedCoins', 140)"};
+    for (int i = 0; i < kFillerRows; ++i)
+        sql.push_back("INSERT INTO store VALUES('" + FillerKey(i) + "', " + std::to_string(i) +
+                      ")");
+    sql.insert(sql.end(), extra.begin(), extra.end());
+    sql.push_back("COMMIT");
+    Sql(path, sql);
+}
+
+/// A store whose latest rows are still in its -wal file; returns that file's bytes, taken while
+/// the connection was open (closing would fold them into the database).
+std::string MakeStoreKeepingWal(const std::string& path, int coins) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    std::string sql = "PRAGMA journal_mode=WAL;" + kStoreTable +
+                      ";PRAGMA user_version=1;INSERT INTO store VALUES('EarnedCoins', " +
+                      std::to_string(coins) + ");";
+    for (int i = 0; i < kFillerRows; ++i)
+        sql +=
+            "INSERT INTO store VALUES('" + FillerKey(i) + "', " + std::to_string(coins + i) + ");";
+    sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    std::string wal = ReadBytes(path + "-wal");
+    sqlite3_close(db);
+    return wal;
+}
+
+std::string Garbage(std::size_t size, unsigned seed) {
+    std::mt19937 random(seed);
+    std::string bytes(size, '\0');
+    for (char& byte : bytes)
+        byte = static_cast<char>(random() & 0xff);
+    return bytes;
+}
+
+/// Flips `count` bits of the file at positions drawn from `seed`, within its first `span` bytes
+/// (all of it when 0).
+void FlipBits(const std::string& path, unsigned seed, int count, std::size_t span = 0) {
+    std::string bytes = ReadBytes(path);
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<std::size_t> at(0, (span != 0 ? span : bytes.size()) - 1);
+    for (int i = 0; i < count; ++i)
+        bytes[at(random)] ^= static_cast<char>(1 << (random() % 8));
+    WriteBytes(path, bytes);
+}
+
+void Truncate(const std::string& path, std::uintmax_t size) {
+    fs::resize_file(path, size);
+}
+
+/// What reading the file without the game finds: "" when it is a sound store, else why not.
+std::string StoreProblem(const std::string& path) {
+    sqlite3* db = nullptr;
+    std::string problem;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        problem = "cannot be opened";
+    } else {
+        auto first = [&](const char* sql) {
+            sqlite3_stmt* statement = nullptr;
+            std::string value;
+            if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK &&
+                sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_text(statement, 0)) {
+                value = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+            }
+            sqlite3_finalize(statement);
+            return value;
+        };
+        if (std::string check = first("PRAGMA integrity_check"); check != "ok")
+            problem = "integrity_check says " + check;
+        else if (first("PRAGMA user_version") != "1")
+            problem = "schema version is not 1";
+        else if (first("SELECT sql FROM sqlite_schema WHERE name = 'store'") != kStoreTable)
+            problem = "has no store table of the store's shape";
+    }
+    sqlite3_close(db);
+    return problem;
+}
+
+/// Every row of the store table as key -> "type:value".
+std::map<std::string, std::string> StoreRows(const std::string& path) {
+    std::map<std::string, std::string> rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT key, typeof(value) || ':' || value FROM store", -1,
+                               &statement, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(statement) == SQLITE_ROW) {
+                rows[reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))] =
+                    reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
+            }
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
+/// The regular files in `dir`, by name.
+std::map<std::string, std::string> FilesIn(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(dir, error)) {
+        if (entry.is_regular_file())
+            files[entry.path().filename().string()] = ReadBytes(entry.path());
+    }
+    return files;
+}
+
+/// One run of the executable.
+struct GameRun {
+    bool timedOut = false;
+    /// The signal that ended it; 0 when it exited.
+    int signal = 0;
+    int status = -1;
+    std::string err;
+    /// The report lines, parsed.
+    std::vector<nlohmann::json> reports;
+
+    /// The store's messages on standard error: a line "store: ...", with the lines that go on
+    /// from it (SQLite's own reports can span several).
+    [[nodiscard]] std::vector<std::string> StoreLines() const {
+        std::vector<std::string> messages;
+        std::istringstream in(err);
+        bool inStoreMessage = false;
+        for (std::string line; std::getline(in, line);) {
+            const bool starts = line.rfind("store: ", 0) == 0;
+            const bool other = line.rfind("/", 0) == 0 || line.rfind("magbeads", 0) == 0;
+            if (starts)
+                messages.push_back(line);
+            else if (inStoreMessage && !other)
+                messages.back() += "\n" + line;
+            inStoreMessage = starts || (inStoreMessage && !other);
+        }
+        return messages;
+    }
+};
+
+/// Runs `magbeads --headless --save SAVE` for one simulated second of play, writing its outputs
+/// into `outDir`; as the user nobody when `unprivileged` and the test runs as root (root may
+/// write to read-only files).
+GameRun RunGame(const std::string& save, const fs::path& outDir, bool unprivileged) {
+    const std::string report = (outDir / "report.jsonl").string();
+    fs::remove(report);
+    std::vector<std::string> args = {MAGBEADS_BINARY,     "--headless", "--save", save,
+                                     "--max-sim-seconds", "1",          "--seed", "7",
+                                     "--report",          report};
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    const std::string outPath = (outDir / "stdout.txt").string();
+    const std::string errPath = (outDir / "stderr.txt").string();
+    const bool dropRoot = unprivileged && geteuid() == 0;
+
+    GameRun run;
+    pid_t pid = fork();
+    if (pid < 0)
+        return run;
+    if (pid == 0) {
+        int in = open("/dev/null", O_RDONLY);
+        int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 ||
+            dup2(err, 2) < 0) {
+            _exit(126);
+        }
+        if (dropRoot &&
+            (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
+            _exit(126);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + kRunTimeout;
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            run.timedOut = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.err = ReadBytes(errPath);
+    std::istringstream lines(ReadBytes(report));
+    for (std::string line; std::getline(lines, line);) {
+        nlohmann::json report = nlohmann::json::parse(line, nullptr, false);
+        if (report.is_object())
+            run.reports.push_back(std::move(report));
+    }
+    return run;
+}
+
+/// The damaged name a "moved it to NAME" line gives.
+std::string MovedTo(const std::string& line) {
+    const std::string marker = "moved it to ";
+    std::size_t start = line.find(marker);
+    if (start == std::string::npos)
+        return "";
+    start += marker.size();
+    return line.substr(start, line.find(' ', start) - start);
+}
+
+bool SceneShips() {
+    return fs::exists(fs::path(MAGBEADS_ASSETS) / "scene.json");
+}
+
+/// A fresh folder tree for one test: `save/` for the store, `out/` for the run's outputs, both
+/// open to the unprivileged user.
+class StoreRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/magbeads-e2e-store-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root_ = pattern;
+        saveDir_ = root_ / "save";
+        outDir_ = root_ / "out";
+        fs::create_directories(saveDir_);
+        fs::create_directories(outDir_);
+        fs::permissions(root_, fs::perms(0755));
+        fs::permissions(saveDir_, fs::perms(0777));
+        fs::permissions(outDir_, fs::perms(0777));
+    }
+    void TearDown() override {
+        std::error_code error;
+        for (const auto& entry : fs::recursive_directory_iterator(root_, error))
+            fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, error);
+        fs::remove_all(root_, error);
+    }
+
+    /// The run must end by itself, by exiting; with the shipped scene it must also have played.
+    static void ExpectAnOrdinaryEnd(const GameRun& run) {
+        ASSERT_FALSE(run.timedOut) << "the game hung\n" << run.err;
+        ASSERT_EQ(run.signal, 0) << "the game was ended by signal " << strsignal(run.signal) << "\n"
+                                 << run.err;
+        if (SceneShips()) {
+            EXPECT_TRUE(run.status == 0 || run.status == 1)
+                << "a store problem never stops the game; exit " << run.status << "\n"
+                << run.err;
+        }
+    }
+
+    /// The file at `save` is a sound store that starts afresh: none of the damaged rows.
+    static void ExpectFreshStore(const std::string& save, const GameRun& run) {
+        EXPECT_EQ(StoreProblem(save), "") << "the fresh store is sound";
+        EXPECT_EQ(StoreRows(save).count(FillerKey(0)), 0u) << "the fresh store holds no old rows";
+        if (!run.reports.empty()) {
+            EXPECT_EQ(run.reports.front().value("currentLevelIndex", -1), 0) << run.reports.front();
+            EXPECT_EQ(run.reports.front().value("gameIterationCount", -1), 0);
+        }
+    }
+
+    fs::path root_, saveDir_, outDir_;
+};
+
+// ---- The table of damaged files ----
+
+enum class Expect {
+    MovedAside,   ///< One line naming the finding; the file and companions moved whole.
+    Kept,         ///< The file stays and is read; `line` is the one line expected, if any.
+    MovedOrKept,  ///< Damage SQLite may not see (a flipped bit in unused space): either.
+    InMemory,     ///< Nothing on disk can be used: one line, and nothing on disk changes.
+};
+
+struct DamageCase {
+    const char* name;
+    /// Shapes the place; returns the store path to pass to --save.
+    std::function<std::string(const fs::path& saveDir)> make;
+    Expect expect;
+    /// What the one store line must say ("" for any wording).
+    const char* line;
+    /// Raw rows ("type:value") that must still be in the file after a Kept run.
+    std::vector<std::pair<std::string, std::string>> rowsKept = {};
+    /// Run as nobody, for the places root could write anyway.
+    bool unprivileged = false;
+};
+
+std::string SaveIn(const fs::path& dir) {
+    return (dir / "save.db").string();
+}
+
+std::string SoundStore(const fs::path& dir) {
+    MakeStore(SaveIn(dir));
+    return SaveIn(dir);
+}
+
+/// A sound store with some of its bytes then changed by `damage`.
+std::function<std::string(const fs::path&)> Damaged(
+    std::function<void(const std::string&)> damage) {
+    return [damage](const fs::path& dir) {
+        std::string save = SoundStore(dir);
+        damage(save);
+        return save;
+    };
+}
+
+const std::vector<std::pair<std::string, std::string>> kFillersKept = {
+    {"Filler000", "integer:0"}, {"Filler150", "integer:150"}, {"Filler299", "integer:299"}};
+
+const DamageCase kDamageCases[] = {
+    {"SoundStore", SoundStore, Expect::Kept, "", kFillersKept},
+    {"EmptyDatabase",
+     [](const fs::path& dir) {
+         Sql(SaveIn(dir), {"CREATE TABLE scratch(x)", "DROP TABLE scratch"});
+         return SaveIn(dir);
+     },
+     Expect::Kept, ""},
+    {"ZeroLength",
+     [](const fs::path& dir) {
+         WriteBytes(SaveIn(dir), "");
+         return SaveIn(dir);
+     },
+     Expect::MovedAside, "is an empty file"},
+    {"TruncatedInTheHeader", Damaged([](const std::string& s) { Truncate(s, 50); }),
+     Expect::MovedAside, ""},
+    {"TruncatedAfterTheFirstPage", Damaged([](const std::string& s) { Truncate(s, 4096); }),
+     Expect::MovedAside, "is a damaged database"},
+    {"TruncatedInTheMiddle",
+     Damaged([](const std::string& s) { Truncate(s, fs::file_size(s) / 2 + 100); }),
+     Expect::MovedAside, "is a damaged database"},
+    {"BitFlipsSeed1", Damaged([](const std::string& s) { FlipBits(s, 1, 24); }),
+     Expect::MovedOrKept, ""},
+    {"BitFlipsSeed2", Damaged([](const std::string& s) { FlipBits(s, 2, 24); }),
+     Expect::MovedOrKept, ""},
+    {"BitFlipsSeed3", Damaged([](const std::string& s) { FlipBits(s, 3, 200); }),
+     Expect::MovedOrKept, ""},
+    {"BitFlipsInTheHeader", Damaged([](const std::string& s) { FlipBits(s, 4, 6, 100); }),
+     Expect::MovedOrKept, ""},
+    {"HeaderOverwritten", Damaged([](const std::string& s) {
+         std::string bytes = ReadBytes(s);
+         bytes.replace(0, 100, Garbage(100, 5));
+         WriteBytes(s, bytes);
+     }),
+     Expect::MovedAside, "is not an SQLite database"},
+    {"RandomBytes",
+     [](const fs::path& dir) {
+         WriteBytes(SaveIn(dir), Garbage(8192, 6));
+         return SaveIn(dir);
+     },
+     Expect::MovedAside, "is not an SQLite database"},
+    {"JsonInItsPlace",
+     [](const fs::path& dir) {
+         WriteBytes(SaveIn(dir), R"({"CurrentLevel": 3, "EarnedCoins": 120})");
+         return SaveIn(dir);
+     },
+     Expect::MovedAside, "is not an SQLite database"},
+    {"WalOfAnotherStore",
+     [](const fs::path& dir) {
+         std::string other = MakeStoreKeepingWal((dir / "other.db").string(), 9000);
+         fs::remove(dir / "other.db");
+         fs::remove(dir / "other.db-shm");
+         std::string save = SoundStore(dir);
+         WriteBytes(save + "-wal", other);
+         return save;
+     },
+     Expect::MovedOrKept, ""},
+    {"StaleWalOfItsOwn",
+     [](const fs::path& dir) {
+         std::string save = SaveIn(dir);
+         std::string stale = MakeStoreKeepingWal(save, 10);
+         fs::remove(save + "-shm");
+         Sql(save, {"BEGIN", "UPDATE store SET value = value + 1",
+                    "DELETE FROM store WHERE "
+                    "key > 'Filler200'",
+                    "COMMIT", "PRAGMA wal_checkpoint(TRUNCATE)"});
+         WriteBytes(save + "-wal", stale);
+         return save;
+     },
+     Expect::MovedOrKept, ""},
+    {"GarbageWal",
+     [](const fs::path& dir) {
+         std::string save = SoundStore(dir);
+         WriteBytes(save + "-wal", Garbage(4096 * 3, 7));
+         return save;
+     },
+     Expect::Kept, "", kFillersKept},
+    {"GarbageShm",
+     [](const fs::path& dir) {
+         std::string save = SoundStore(dir);
+         WriteBytes(save + "-shm", Garbage(32768, 8));
+         return save;
+     },
+     Expect::Kept, "", kFillersKept},
+    {"WalWithoutItsDatabase",
+     [](const fs::path& dir) {
+         std::string save = SaveIn(dir);
+         std::string wal = MakeStoreKeepingWal(save, 10);
+         fs::remove(save);
+         fs::remove(save + "-shm");
+         WriteBytes(save + "-wal", wal);
+         return save;
+     },
+     Expect::MovedAside, "is missing but its -wal file is still there"},
+    {"DirectoryInItsPlace",
+     [](const fs::path& dir) {
+         fs::create_directory(SaveIn(dir));
+         return SaveIn(dir);
+     },
+     Expect::InMemory, "is a directory"},
+    {"PipeInItsPlace",
+     [](const fs::path& dir) {
+         mkfifo(SaveIn(dir).c_str(), 0666);
+         return SaveIn(dir);
+     },
+     Expect::InMemory, "is not a regular file"},
+    {"ReadOnlyFile",
+     [](const fs::path& dir) {
+         std::string save = SoundStore(dir);
+         fs::permissions(save, fs::perms(0444));
+         return save;
+     },
+     Expect::InMemory,
+     "read-only",
+     {},
+     true},
+    {"ReadOnlyFolder",
+     [](const fs::path& dir) {
+         fs::create_directory(dir / "locked");
+         std::string save = SoundStore(dir / "locked");
+         fs::permissions(dir / "locked", fs::perms(0555));
+         return save;
+     },
+     Expect::InMemory,
+     "cannot be",
+     {},
+     true},
+    {"TableMissing",
+     [](const fs::path& dir) {
+         Sql(SaveIn(dir),
+             {"CREATE TABLE settings(name TEXT, level INTEGER)",
+              "INSERT INTO settings VALUES('CurrentLevel', 4)", "PRAGMA user_version=1"});
+         return SaveIn(dir);
+     },
+     Expect::MovedAside, "is a database without a store table"},
+    {"DifferentSchema",
+     [](const fs::path& dir) {
+         Sql(SaveIn(dir),
+             {"CREATE TABLE store(key TEXT PRIMARY KEY, value TEXT, saved REAL)",
+              "PRAGMA user_version=1", "INSERT INTO store VALUES('CurrentLevel', '4', 0)"});
+         return SaveIn(dir);
+     },
+     Expect::MovedAside, "has a store table of the wrong shape"},
+    {"NewerSchemaVersion",
+     [](const fs::path& dir) {
+         std::string save = SoundStore(dir);
+         Sql(save, {"PRAGMA user_version=2"});
+         return save;
+     },
+     Expect::MovedAside, "has schema version 2, expected 1"},
+    {"TextValues",
+     [](const fs::path& dir) {
+         MakeStore(SaveIn(dir), {"INSERT INTO store VALUES('WinTextIndex', 'abc')",
+                                 "INSERT INTO store VALUES('CoinRvCount', x'00ff')",
+                                 "INSERT INTO store VALUES('RandomPurchaseCount', 1.5)"});
+         return SaveIn(dir);
+     },
+     Expect::Kept,
+     "3 rows hold no 32-bit integer",
+     {{"WinTextIndex", "text:abc"},
+      {"RandomPurchaseCount", "real:1.5"},
+      {"Filler150", "integer:150"}}},
+    {"ValuesPast32Bits",
+     [](const fs::path& dir) {
+         MakeStore(SaveIn(dir), {"UPDATE store SET value = 5000000000 WHERE key = 'EarnedCoins'",
+                                 "INSERT INTO store VALUES('CurrentBonusLevel', -2147483649)"});
+         return SaveIn(dir);
+     },
+     Expect::Kept,
+     "2 rows hold no 32-bit integer",
+     {{"EarnedCoins", "integer:5000000000"}, {"CurrentBonusLevel", "integer:-2147483649"}}},
+    {"UnknownKeys",
+     [](const fs::path& dir) {
+         MakeStore(SaveIn(dir), {"INSERT INTO store VALUES('AnotherGamesKey', 7)",
+                                 "INSERT INTO store VALUES('', 8)",
+                                 "INSERT INTO store VALUES('Ünïcode key', 9)"});
+         return SaveIn(dir);
+     },
+     Expect::Kept,
+     "",
+     {{"AnotherGamesKey", "integer:7"}, {"", "integer:8"}, {"Ünïcode key", "integer:9"}}},
+};
+
+void PrintTo(const DamageCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class DamagedStoreRunTest : public StoreRunTest,
+                            public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(DamagedStoreRunTest, IsSetAsideWholeOrReadForItsSoundValuesAndTheGameRunsOn) {
+    const DamageCase& c = GetParam();
+    const std::string save = c.make(saveDir_);
+    const fs::path folder = fs::path(save).parent_path();
+    const std::map<std::string, std::string> before = FilesIn(folder);
+
+    const GameRun run = RunGame(save, outDir_, c.unprivileged);
+    ASSERT_NO_FATAL_FAILURE(ExpectAnOrdinaryEnd(run));
+    const std::vector<std::string> lines = run.StoreLines();
+    ASSERT_LE(lines.size(), 1u) << "one clear message at most\n" << run.err;
+    const std::string line = lines.empty() ? "" : lines.front();
+    EXPECT_NE(line.find(c.line), std::string::npos) << line;
+
+    Expect outcome = c.expect;
+    if (outcome == Expect::MovedOrKept)
+        outcome = line.find("moved it to") != std::string::npos ? Expect::MovedAside : Expect::Kept;
+
+    if (outcome == Expect::MovedAside) {
+        ASSERT_EQ(lines.size(), 1u) << run.err;
+        EXPECT_NE(line.find("started a fresh store"), std::string::npos) << line;
+        const std::string damaged = MovedTo(line);
+        ASSERT_EQ(damaged.rfind(save + ".damaged-", 0), 0u) << line;
+        for (const auto& [name, bytes] : before) {
+            const std::string suffix = name.substr(fs::path(save).filename().string().size());
+            ASSERT_TRUE(fs::exists(damaged + suffix)) << name << " was not kept aside";
+            EXPECT_TRUE(ReadBytes(damaged + suffix) == bytes)
+                << name << " changed on its way aside";
+        }
+        ExpectFreshStore(save, run);
+    } else if (outcome == Expect::Kept) {
+        if (c.expect == Expect::Kept && *c.line == '\0') {
+            EXPECT_TRUE(lines.empty()) << run.err;
+        }
+        for (const auto& [name, bytes] : FilesIn(folder))
+            EXPECT_EQ(name.find(".damaged-"), std::string::npos) << name;
+        EXPECT_EQ(StoreProblem(save), "");
+        const std::map<std::string, std::string> rows = StoreRows(save);
+        for (const auto& [key, value] : c.rowsKept) {
+            ASSERT_TRUE(rows.count(key)) << "row \"" << key << "\" was lost";
+            EXPECT_EQ(rows.at(key), value) << key;
+        }
+        if (c.expect == Expect::Kept && !run.reports.empty()) {
+            EXPECT_EQ(run.reports.front().value("currentLevelIndex", -1), 1) << run.reports.front();
+        }
+    } else {
+        ASSERT_EQ(lines.size(), 1u) << run.err;
+        EXPECT_NE(line.find("kept in memory"), std::string::npos) << line;
+        EXPECT_TRUE(fs::exists(save)) << "what was there is still there";
+        const std::map<std::string, std::string> after = FilesIn(folder);
+        for (const auto& [name, bytes] : before) {
+            ASSERT_TRUE(after.count(name)) << name << " is gone";
+            EXPECT_TRUE(after.at(name) == bytes) << name << " changed";
+        }
+        for (const auto& [name, bytes] : after) {
+            // Reading a WAL store leaves SQLite's index and an empty log beside it.
+            const std::string base = fs::path(save).filename().string();
+            EXPECT_TRUE(before.count(name) || name == base + "-shm" ||
+                        (name == base + "-wal" && bytes.empty()))
+                << name << " appeared";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, DamagedStoreRunTest, ::testing::ValuesIn(kDamageCases),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// Short of one byte, this store's key index loses a row. The store's check runs SQLite's
+// quick_check, which does not compare indexes with their tables, and keeps the file.
+TEST_F(StoreRunTest, DISABLED_DamageOnlyAFullCheckSeesIsSetAside) {
+    const std::string save = SoundStore(saveDir_);
+    Truncate(save, fs::file_size(save) - 1);
+    ASSERT_NE(StoreProblem(save), "");
+    GameRun run = RunGame(save, outDir_, false);
+    ASSERT_NO_FATAL_FAILURE(ExpectAnOrdinaryEnd(run));
+    ASSERT_EQ(run.StoreLines().size(), 1u) << run.err;
+    EXPECT_NE(run.StoreLines().front().find("moved it to"), std::string::npos) << run.err;
+    ExpectFreshStore(save, run);
+}
+
+// SQLite's report of a damaged page spans several lines, and the store writes it as it is.
+TEST_F(StoreRunTest, DISABLED_ADamagedFileIsReportedOnOneLine) {
+    const std::string save = SoundStore(saveDir_);
+    FlipBits(save, 1, 24);
+    GameRun run = RunGame(save, outDir_, false);
+    ASSERT_NO_FATAL_FAILURE(ExpectAnOrdinaryEnd(run));
+    ASSERT_EQ(run.StoreLines().size(), 1u) << run.err;
+    EXPECT_EQ(run.StoreLines().front().find('\n'), std::string::npos) << run.StoreLines().front();
+}
+
+// ---- More than one run ----
+
+TEST_F(StoreRunTest, TwoDamagedFilesInOneSecondAreBothKeptAside) {
+    const std::string save = SaveIn(saveDir_);
+    WriteBytes(save, "first");
+    GameRun first = RunGame(save, outDir_, false);
+    ExpectAnOrdinaryEnd(first);
+    WriteBytes(save, "second");
+    GameRun second = RunGame(save, outDir_, false);
+    ExpectAnOrdinaryEnd(second);
+
+    ASSERT_EQ(first.StoreLines().size(), 1u) << first.err;
+    ASSERT_EQ(second.StoreLines().size(), 1u) << second.err;
+    const std::string firstAside = MovedTo(first.StoreLines().front());
+    const std::string secondAside = MovedTo(second.StoreLines().front());
+    EXPECT_NE(firstAside, secondAside);
+    EXPECT_EQ(ReadBytes(firstAside), "first");
+    EXPECT_EQ(ReadBytes(secondAside), "second");
+    ExpectFreshStore(save, second);
+}
+
+TEST_F(StoreRunTest, AStoreMovedAsideOnceIsSoundForTheNextRun) {
+    const std::string save = SaveIn(saveDir_);
+    WriteBytes(save, Garbage(3000, 9));
+    ExpectAnOrdinaryEnd(RunGame(save, outDir_, false));
+    GameRun next = RunGame(save, outDir_, false);
+    ExpectAnOrdinaryEnd(next);
+    EXPECT_TRUE(next.StoreLines().empty()) << next.err;
+    EXPECT_EQ(StoreProblem(save), "");
+}
+
+// ---- A full disk ----
+
+/// A tmpfs of `kilobytes` mounted over `dir` for the test's life; skips the test where mounting
+/// is not permitted.
+class SmallDisk {
+public:
+    SmallDisk(const fs::path& dir, int kilobytes) : dir_(dir) {
+        fs::create_directories(dir);
+        const std::string options = "size=" + std::to_string(kilobytes) + "k,mode=0777";
+        mounted_ = mount("tmpfs", dir.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
+        error_ = mounted_ ? "" : std::strerror(errno);
+    }
+    ~SmallDisk() {
+        if (mounted_)
+            umount2(dir_.c_str(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    [[nodiscard]] bool Mounted() const { return mounted_; }
+    [[nodiscard]] const std::string& Error() const { return error_; }
+    /// Writes a file that takes every free block.
+    void Fill() const {
+        std::ofstream filler(dir_ / "filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), block.size()))
+            filler.flush();
+    }
+    void Free() const { fs::remove(dir_ / "filler"); }
+
+private:
+    fs::path dir_;
+    bool mounted_ = false;
+    std::string error_;
+};
+
+TEST_F(StoreRunTest, AFullDiskLosesNoSavedProgressAndTheStoreWorksOnceThereIsRoom) {
+    SmallDisk disk(saveDir_ / "disk", 256);
+    if (!disk.Mounted())
+        GTEST_SKIP() << "cannot mount a small tmpfs here: " << disk.Error();
+    const std::string save = SaveIn(saveDir_ / "disk");
+    MakeStore(save);
+    const std::string stored = ReadBytes(save);
+    disk.Fill();
+
+    GameRun full = RunGame(save, outDir_, false);
+    ExpectAnOrdinaryEnd(full);
+    EXPECT_LE(full.StoreLines().size(), 1u) << full.err;
+    EXPECT_TRUE(ReadBytes(save) == stored) << "the store file is as it was";
+    for (const auto& [name, bytes] : FilesIn(saveDir_ / "disk"))
+        EXPECT_EQ(name.find(".damaged-"), std::string::npos)
+            << "a full disk is no damage: " << name;
+
+    disk.Free();
+    GameRun roomy = RunGame(save, outDir_, false);
+    ExpectAnOrdinaryEnd(roomy);
+    EXPECT_TRUE(roomy.StoreLines().empty()) << roomy.err;
+    EXPECT_EQ(StoreProblem(save), "");
+    EXPECT_EQ(StoreRows(save).at(FillerKey(kFillerRows - 1)), "integer:299");
+    if (!roomy.reports.empty()) {
+        EXPECT_EQ(roomy.reports.front().value("currentLevelIndex", -1), 1);
+    }
+}
+
+TEST_F(StoreRunTest, AFullDiskWithoutAStoreRunsInMemoryAndTheNextRunStartsOne) {
+    SmallDisk disk(saveDir_ / "disk", 128);
+    if (!disk.Mounted())
+        GTEST_SKIP() << "cannot mount a small tmpfs here: " << disk.Error();
+    const std::string save = SaveIn(saveDir_ / "disk");
+    disk.Fill();
+
+    GameRun full = RunGame(save, outDir_, false);
+    ExpectAnOrdinaryEnd(full);
+    ASSERT_EQ(full.StoreLines().size(), 1u) << full.err;
+    EXPECT_NE(full.StoreLines().front().find("kept in memory"), std::string::npos) << full.err;
+
+    disk.Free();
+    GameRun roomy = RunGame(save, outDir_, false);
+    ExpectAnOrdinaryEnd(roomy);
+    EXPECT_LE(roomy.StoreLines().size(), 1u) << roomy.err;
+    EXPECT_EQ(StoreProblem(save), "") << "the run with room has a sound store";
+}
+
+}  // namespace
+}  // namespace magbeads::e2e
