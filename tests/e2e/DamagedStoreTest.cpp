@@ -260,9 +260,9 @@ GameRun RunGame(const std::string& save, const fs::path& outDir, bool unprivileg
     run.err = ReadBytes(errPath);
     std::istringstream lines(ReadBytes(report));
     for (std::string line; std::getline(lines, line);) {
-        nlohmann::json report = nlohmann::json::parse(line, nullptr, false);
-        if (report.is_object())
-            run.reports.push_back(std::move(report));
+        nlohmann::json parsed = nlohmann::json::parse(line, nullptr, false);
+        if (parsed.is_object())
+            run.reports.push_back(std::move(parsed));
     }
     return run;
 }
