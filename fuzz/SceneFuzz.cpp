@@ -8,28 +8,13 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "RegisterEveryClass.h"
 #include "SceneInputCheck.h"
-#include "platform/components/EngineComponents.h"
 #include "platform/core/Scene.h"
 #include "scene/SceneLoader.h"
-#if __has_include("game/GameManager.h")
-#include "game/GameManager.h"
-#define MAGBEADS_FUZZ_GAME 1
-#endif
-#if __has_include("scene/SceneTestComponents.h")
-#include "scene/SceneTestComponents.h"
-#define MAGBEADS_FUZZ_TEST_CLASSES 1
-#endif
 
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
-    engine::RegisterEngineComponents();
-#ifdef MAGBEADS_FUZZ_GAME
-    magbeads::RegisterGameComponents();
-#endif
-#ifdef MAGBEADS_FUZZ_TEST_CLASSES
-    // The scene tests' classes carry one field of every kind the loader reads.
-    RegisterSceneTestComponents();
-#endif
+    magbeads::fuzz::RegisterEveryClass();
     return 0;
 }
 

@@ -7,11 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "../../fuzz/RegisterEveryClass.h"
 #include "../../fuzz/SceneInputCheck.h"
-#include "game/GameManager.h"
-#include "platform/components/EngineComponents.h"
 #include "scene/SceneLoader.h"
-#include "scene/SceneTestComponents.h"
 
 namespace {
 
@@ -33,11 +31,7 @@ std::string ReadFile(const fs::path& path) {
 
 class SceneCorpusTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        engine::RegisterEngineComponents();
-        magbeads::RegisterGameComponents();
-        RegisterSceneTestComponents();
-    }
+    static void SetUpTestSuite() { magbeads::fuzz::RegisterEveryClass(); }
 
     /// Loads `text` into a fresh scene and returns what the loader promised but did not keep.
     static std::string Load(std::string_view text, SceneLoadResult& result) {
