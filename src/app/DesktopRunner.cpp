@@ -2,14 +2,18 @@
 
 #include <chrono>
 #include <iostream>
+#include <memory>
 #include <thread>
 
 #include "app/GameApp.h"
 #include "app/RunLoop.h"
+#include "app/SceneWatcher.h"
+#include "platform/audio/RecordingAudioOutput.h"
 #include "platform/components/PhysicsSystem.h"
 #include "platform/runtime/BuildRenderList.h"
 #include "platform/sdk/LocalHaptics.h"
 #include "platform/sdl/GlRenderer.h"
+#include "platform/sdl/RewardedVideoScreen.h"
 #include "platform/sdl/SdlAudioOutput.h"
 #include "platform/sdl/SdlHaptic.h"
 #include "platform/sdl/SdlWindow.h"
@@ -17,6 +21,12 @@
 namespace magbeads {
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point t) {
+    return std::chrono::duration<double>(t.time_since_epoch()).count();
+}
 
 // Hands what the window read to the engine's input.
 void FeedInput(const engine::InputFrame& in, engine::Input& input) {
@@ -39,10 +49,79 @@ void FeedInput(const engine::InputFrame& in, engine::Input& input) {
     input.FeedTouches(std::move(touches));
 }
 
+// Rewarded videos show on the stand-in screen when a person plays. The built-in player, and a
+// run told how videos end (--rv-outcome closed), keep the configured outcome so that runs
+// repeat exactly. The command line keeps no sign of an explicit "--rv-outcome watched", which
+// is the default and so shows the screen too.
+bool ShowsVideoScreen(const Options& o) {
+    return o.autoplayLevels == 0 && o.rewardedVideoWatched;
+}
+
+// The game being played and what ties it to the window: its renderer (drawing from its mesh
+// library), its sound and rumble devices, its video screen and its run loop.
+class Session {
+public:
+    Session(GameApp& app, const engine::SdlWindow& window, engine::SdlHaptic& haptic) : app_(app) {
+        std::string error;
+        engine::Runtime& rt = app.Runtime();
+        renderer_ = engine::GlRenderer::Create(rt.Physics().Meshes(), window.ScreenSize(), &error);
+        if (!renderer_) {
+            error_ = "cannot draw: " + error;
+            return;
+        }
+        rt.SetAudioOutput(engine::SdlAudioOutput::OpenOrRecord(std::cerr));
+        rt.Sdks().SetHapticDevice([&haptic](engine::HapticPreset p) { haptic.Play(p); });
+        if (ShowsVideoScreen(app.GetOptions())) {
+            video_ = std::make_shared<engine::RewardedVideoScreen>();
+            rt.Sdks().SetRewardedVideoPresenter(engine::RewardedVideoScreen::PresenterFor(video_));
+        }
+        loop_ = std::make_unique<RunLoop>(app);
+    }
+
+    // Lets go of the devices, for a game that stays alive but no longer plays.
+    ~Session() {
+        if (!renderer_)
+            return;
+        engine::Runtime& rt = app_.Runtime();
+        rt.SetAudioOutput(std::make_unique<engine::RecordingAudioOutput>());
+        rt.Sdks().SetHapticDevice({});
+        rt.Sdks().SetRewardedVideoPresenter(nullptr);
+    }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    [[nodiscard]] const std::string& Error() const { return error_; }
+    [[nodiscard]] GameApp& App() { return app_; }
+    [[nodiscard]] engine::GlRenderer& Renderer() { return *renderer_; }
+    [[nodiscard]] RunLoop& Loop() { return *loop_; }
+    /// The video screen while a video shows on it, else nullptr.
+    [[nodiscard]] engine::RewardedVideoScreen* ShowingVideo() {
+        return video_ && video_->Showing() ? video_.get() : nullptr;
+    }
+
+private:
+    GameApp& app_;
+    std::string error_;
+    std::unique_ptr<engine::GlRenderer> renderer_;
+    std::shared_ptr<engine::RewardedVideoScreen> video_;
+    std::unique_ptr<RunLoop> loop_;
+};
+
+// With --watch, the game rebuilt from the changed scene file, on the same store and options.
+// The runner keeps the newest; the first game belongs to the caller and stays idle.
+std::unique_ptr<GameApp> Rebuild(const Options& o, const std::string& path) {
+    auto next = GameApp::Create(o, std::cerr);
+    if (!next)
+        std::cerr << "magbeads: --watch: " << path << " not loaded; the running scene stays\n";
+    else
+        std::cerr << "magbeads: --watch: reloaded " << path << '\n';
+    return next;
+}
+
 }  // namespace
 
-int RunDesktop(GameApp& app) {
-    const Options& o = app.GetOptions();
+int RunDesktop(GameApp& first) {
+    const Options& o = first.GetOptions();
     engine::WindowSettings ws;
     ws.screenWidth = o.screenWidth;
     ws.screenHeight = o.screenHeight;
@@ -54,30 +133,53 @@ int RunDesktop(GameApp& app) {
         std::cerr << "magbeads: cannot open a window: " << error << '\n';
         return 2;
     }
-    engine::Runtime& rt = app.Runtime();
-    auto renderer = engine::GlRenderer::Create(rt.Physics().Meshes(), window->ScreenSize(), &error);
-    if (!renderer) {
-        std::cerr << "magbeads: cannot draw: " << error << '\n';
+    engine::SdlHaptic haptic;
+    std::unique_ptr<GameApp> reloaded;  // outlives the session that plays it
+    auto session = std::make_unique<Session>(first, *window, haptic);
+    if (!session->Error().empty()) {
+        std::cerr << "magbeads: " << session->Error() << '\n';
         return 2;
     }
-    rt.SetAudioOutput(engine::SdlAudioOutput::OpenOrRecord(std::cerr));
-    engine::SdlHaptic haptic;
-    rt.Sdks().SetHapticDevice([&haptic](engine::HapticPreset p) { haptic.Play(p); });
+    std::unique_ptr<SceneWatcher> watcher;
+    if (o.watch)
+        watcher = std::make_unique<SceneWatcher>(ResolveScenePath(o));
 
-    RunLoop loop(app);
     engine::RenderList list;
+    const engine::Vec2 screen = window->ScreenSize();
     bool playerDrives = o.autoplayLevels > 0;
-    using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     for (;;) {
         const engine::InputFrame& in = window->PollInput();
         if (in.quit)
             return 0;
-        if (!playerDrives)
+        auto now = Clock::now();
+        if (watcher && watcher->Poll(Seconds(now), std::cerr) == SceneChange::Sound) {
+            if (auto next = Rebuild(o, watcher->Path())) {
+                session.reset();  // its renderer draws from the old game's meshes
+                reloaded = std::move(next);
+                session = std::make_unique<Session>(*reloaded, *window, haptic);
+                if (!session->Error().empty()) {
+                    std::cerr << "magbeads: " << session->Error() << '\n';
+                    return 2;
+                }
+            }
+        }
+        GameApp& app = session->App();
+        RunLoop& loop = session->Loop();
+        engine::GlRenderer& renderer = session->Renderer();
+
+        // A video covers the game: presses go to its close button, the game feels none.
+        if (engine::RewardedVideoScreen* video = session->ShowingVideo()) {
+            if (in.pointerPressed)
+                video->Press(in.pointerPosition, screen, list.CanvasScaleFor(screen));
+            engine::InputFrame idle;
+            idle.pointerPosition = in.pointerPosition;
+            FeedInput(idle, app.Scene().input);
+        } else if (!playerDrives) {
             FeedInput(in, app.Scene().input);
+        }
         loop.BeforeFrame();
 
-        auto now = Clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
         // Built-in player runs and screenshots step the same fixed frames as headless runs.
@@ -89,19 +191,22 @@ int RunDesktop(GameApp& app) {
         bool shotDue = !o.screenshotPath.empty() && app.Scene().time.time >= o.screenshotAt;
         // A screenshot run draws only the frame it keeps: software GL is slow.
         if (!o.screenshotPath.empty() && !shotDue) {
-            if (over) return loop.ExitStatus();
+            if (over)
+                return loop.ExitStatus();
             continue;
         }
         engine::BuildRenderList(app.Scene(), list);
-        renderer->Draw(list);
+        if (engine::RewardedVideoScreen* video = session->ShowingVideo())
+            video->AppendTo(list, screen);
+        renderer.Draw(list);
         if (shotDue) {
-            if (!renderer->Screenshot(o.screenshotPath, &error)) {
+            if (!renderer.Screenshot(o.screenshotPath, &error)) {
                 std::cerr << "magbeads: --screenshot: " << error << '\n';
                 return 2;
             }
             return 0;
         }
-        renderer->Present(*window);
+        renderer.Present(*window);
         window->SwapBuffers();
         if (over)
             return loop.ExitStatus();
