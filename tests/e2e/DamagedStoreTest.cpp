@@ -349,6 +349,8 @@ struct DamageCase {
     std::vector<std::pair<std::string, std::string>> rowsKept = {};
     /// Run as nobody, for the places root could write anyway.
     bool unprivileged = false;
+    /// The level index a Kept file resumes at.
+    int resumesAt = 1;
 };
 
 std::string SaveIn(const fs::path& dir) {
@@ -380,7 +382,11 @@ const DamageCase kDamageCases[] = {
          Sql(SaveIn(dir), {"CREATE TABLE scratch(x)", "DROP TABLE scratch"});
          return SaveIn(dir);
      },
-     Expect::Kept, ""},
+     Expect::Kept,
+     "",
+     {},
+     false,
+     0},
     {"ZeroLength",
      [](const fs::path& dir) {
          WriteBytes(SaveIn(dir), "");
@@ -605,7 +611,8 @@ TEST_P(DamagedStoreRunTest, IsSetAsideWholeOrReadForItsSoundValuesAndTheGameRuns
             EXPECT_EQ(rows.at(key), value) << key;
         }
         if (c.expect == Expect::Kept && !run.reports.empty()) {
-            EXPECT_EQ(run.reports.front().value("currentLevelIndex", -1), 1) << run.reports.front();
+            EXPECT_EQ(run.reports.front().value("currentLevelIndex", -1), c.resumesAt)
+                << run.reports.front();
         }
     } else {
         ASSERT_EQ(lines.size(), 1u) << run.err;
