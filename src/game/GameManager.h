@@ -708,8 +708,10 @@ private:
 
     /// `a` + `b`, held within the 32-bit range.
     [[nodiscard]] static std::int32_t SaturatingAdd(std::int32_t a, std::int64_t b);
-    /// Every bead of the level in play is home (or it has none).
+    /// The level in play reported its win, or every bead of it is home (or it has none).
     [[nodiscard]] bool LevelInPlayIsWon() const;
+    /// The `levelLoadCount` of the level whose completion was last reported to the SDK.
+    int completionReportedForLoad = -1;
     /// Reads the win text index and writes the text.
     void ShowWinText();
     /// Hides the tube and the play controls and brings in the level-complete panel.

@@ -69,6 +69,7 @@ void GameManager::GameComplete() {
     // completion sequence has run; the level is reported complete once.
     if (levelComplete)
         return;
+    completionReportedForLoad = levelLoadCount;
     if (engine::Publisher* publisher = GetPublisher()) {
         publisher->LevelCompleted(
             GetUserFacingLevelNumber(), std::nullopt,

@@ -42,8 +42,9 @@ std::int32_t GameManager::SaturatingAdd(std::int32_t a, std::int64_t b) {
 
 bool GameManager::LevelInPlayIsWon() const {
     // A completion callback that outlives its level (a reload came between the win and the
-    // callback) meets beads that are not all home, and is refused.
-    return balls.empty() || CalculatedNumberOfBallsHome() >= static_cast<int>(balls.size());
+    // callback) is refused; a bead bouncing out after the win reported does not undo it.
+    return completionReportedForLoad == levelLoadCount || balls.empty() ||
+           CalculatedNumberOfBallsHome() >= static_cast<int>(balls.size());
 }
 
 void GameManager::PublisherGameComplete() {
