@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 
 #include "board/BallController.h"
 #include "board/BoardController.h"
@@ -92,6 +93,7 @@ void AutoPlayer::Act(const GameManager& gm) {
         phase_ = Phase::Idle;
         waitFrames_ = 0;
         kindColor_ = kindSkin_ = -1;
+        skinVisit_ = SkinVisit::NotYet;
     }
     if (waitFrames_ > 0) {
         if (--waitFrames_ == 0 && phase_ != Phase::Gathering && phase_ != Phase::Carrying) {
@@ -108,6 +110,7 @@ void AutoPlayer::Act(const GameManager& gm) {
     if (!gm.gameInProgress)
         return;
     if (!gm.userTapped) {
+        if (visitSkins_ && !held_ && VisitSkinScreen(gm)) return;
         // "Tap to Start": a press in the lower half, held until the game answers.
         if (!held_)
             Press(PressPoint());
@@ -325,14 +328,18 @@ void AutoPlayer::Play(const GameManager& gm) {
 }
 
 void AutoPlayer::AnswerLevelEnd() {
-    // A person reads the buttons on screen; the player reads what each one does.
-    static const char* const kDecline[] = {"GoToNextLevel", "NoThanks", "Decline", "Skip",
-                                           "Close",         "Continue", "Next"};
+    // A person reads the buttons on screen; the player reads what each one does. Declining
+    // refuses the gift, and takes the bonus level when its offer is the only way on.
+    static const char* const kDecline[] = {"GoToNextLevel", "NoThanks",    "Decline",
+                                           "Skip",          "Close",       "Continue",
+                                           "Next",          "LoseTheGift", "PlayBonusLevel"};
     static const char* const kAccept[] = {"Watch",         "10x",      "Bonus", "Gift",
                                           "GoToNextLevel", "Continue", "Next"};
     std::vector<engine::Button*> buttons;
     scene_.Root().GetComponentsInChildren(buttons);
-    const auto& wanted = offers_ == OfferChoice::Accept ? kAccept : kDecline;
+    const std::span<const char* const> wanted = offers_ == OfferChoice::Accept
+                                                    ? std::span<const char* const>(kAccept)
+                                                    : std::span<const char* const>(kDecline);
     for (const char* word : wanted) {
         for (engine::Button* b : buttons) {
             if (!b->interactable || !b->IsActiveAndEnabled())
@@ -343,6 +350,9 @@ void AutoPlayer::AnswerLevelEnd() {
             if (!match)
                 continue;
             engine::Vec2 at = ScreenCenterOf(scene_, b->GetObject());
+            const engine::Vec2 screen = ScreenSize();
+            if (at.x < 0 || at.y < 0 || at.x > screen.x || at.y > screen.y)
+                continue;  // parked off the screen
             if (engine::UiInput::HitTest(scene_, at) != b)
                 continue;  // covered or moving in
             Tap(at);

@@ -22,7 +22,10 @@ class MagTubeController;
 /// its kind and carries them home, and answers the level-end offers as told.
 class AutoPlayer {
 public:
-    AutoPlayer(engine::Scene& scene, OfferChoice offers) : scene_(scene), offers_(offers) {}
+    /// With `visitSkins` it opens the skin screen before each level and buys a random pack
+    /// whenever the coins cover one.
+    AutoPlayer(engine::Scene& scene, OfferChoice offers, bool visitSkins = false)
+        : scene_(scene), offers_(offers), visitSkins_(visitSkins) {}
 
     /// Decides this frame's pointer input and feeds it to the scene's input.
     void Act(const GameManager& gm);
@@ -30,7 +33,12 @@ public:
 private:
     enum class Phase { Idle, Tapping, Gathering, Carrying, Settling };
 
+    enum class SkinVisit { NotYet, Opened, Buying, Closing, Done };
+
     void Play(const GameManager& gm);
+    /// One step of the skin screen visit; false once there is nothing (more) to do there.
+    bool VisitSkinScreen(const GameManager& gm);
+    bool TapButtonBoundTo(const char* method);
     void AnswerLevelEnd();
     void Tap(engine::Vec2 at);
     void Press(engine::Vec2 at);
@@ -49,6 +57,8 @@ private:
 
     engine::Scene& scene_;
     OfferChoice offers_;
+    bool visitSkins_ = false;
+    SkinVisit skinVisit_ = SkinVisit::NotYet;
     Phase phase_ = Phase::Idle;
     int seenLevel_ = -1;
     bool held_ = false;

@@ -72,6 +72,11 @@ const std::vector<Flag>& Flags() {
              }
              return std::string();
          }},
+        {"--autoplay-skins", false, false,
+         [](Options& o, std::string_view) {
+             o.autoplaySkins = true;
+             return std::string();
+         }},
         {"--report", true, false,
          [](Options& o, std::string_view v) {
              o.reportPath = v;
@@ -243,6 +248,7 @@ Plays magbeads in a window, or without one for tests, level design and benchmark
   --headless               no window, sound device or GPU; fixed 1/60 s frames, full speed
   --autoplay[=N]           the built-in player plays N levels (default 1), then quits
   --offers decline|accept  what the built-in player does with level-end offers
+  --autoplay-skins         the built-in player buys a random skin pack whenever it can
   --report FILE|-          JSON Lines, one object per finished or abandoned level
   --max-sim-seconds S      abandon a level not won after S simulated seconds (default 300)
   --save PATH              the store file (default $XDG_DATA_HOME/magbeads/save.db)

@@ -17,6 +17,9 @@ struct Options {
     /// Levels the built-in player plays; 0 when it does not play.
     int autoplayLevels = 0;
     OfferChoice offers = OfferChoice::Decline;
+    /// The built-in player visits the skin screen before each level and buys a random pack
+    /// whenever the coins cover it.
+    bool autoplaySkins = false;
     /// Report file, "-" for standard output, empty for none.
     std::string reportPath;
     /// Simulated seconds after which an unwon level is abandoned.
