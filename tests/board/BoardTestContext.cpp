@@ -128,7 +128,8 @@ void BoardTestContext::BuildBoard() {
     using namespace layout;
     engine::Object* b = scene.CreateObject("Board");
     board = b->AddComponent<BoardController>();
-    engine::Object* floor = Box("Floor", b, {0, -0.25f, 0}, {2 * kHalfWidth, 0.5f, 2 * kHalfDepth});
+    engine::Object* floor = Box("Floor", b, {0, -kFloorThickness / 2, 0},
+                                {2 * kHalfWidth, kFloorThickness, 2 * kHalfDepth});
     board->boardMeshes.emplace_back(floor->AddComponent<engine::MeshRenderer>());
     const float h = kWallHeight, t = kWallThickness;
     Box("WallLeft", b, {-kHalfWidth + t / 2, h / 2, 0}, {t, h, 2 * kHalfDepth});

@@ -32,6 +32,9 @@ namespace layout {
 /// Half the floor's size in x and z: the tube's bounds frame it.
 inline constexpr float kHalfWidth = 5;
 inline constexpr float kHalfDepth = 10;
+/// The floor is thick: a bead driven into it by a falling stack (one step at 20 units per
+/// second goes a third of a unit) is pushed back up, never out through the underside.
+inline constexpr float kFloorThickness = 2;
 /// Boundary walls (standing on the floor's edge) and compartment dividers.
 inline constexpr float kWallHeight = 0.8f;
 inline constexpr float kWallThickness = 0.2f;
@@ -56,7 +59,7 @@ inline constexpr float kBeadMass = 0.01f;
 inline constexpr float kBeadRadius = 0.1f;
 inline constexpr float kBeadFriction = 0.4f;
 inline constexpr float kBeadBounciness = 0.1f;
-inline constexpr float kBeadRollingFriction = 0.002f;
+inline constexpr float kBeadRollingFriction = 0.02f;
 inline constexpr float kBeadDrag = 0.5f;
 inline constexpr float kBeadAngularDrag = 2;
 inline constexpr float kBeadScale = 2;
