@@ -9,7 +9,6 @@ namespace magbeads {
 
 namespace {
 constexpr engine::Range kCount{0, 1e9};
-constexpr engine::Range kSeconds{0, 3600};
 constexpr engine::Range kPercent{0, 100};
 
 using F = engine::FieldList<GameManager>;
@@ -129,8 +128,7 @@ void DescribeSkinScreen(F& f) {
                &GameManager::skinsUnlockRandomButtonCoinCountText)
         .Field("skinsUiWatchRVButton", &GameManager::skinsUiWatchRVButton)
         .Field("skinsUiWatchRVButtonImages", &GameManager::skinsUiWatchRVButtonImages)
-        .Field("skinsUiWatchRVButtonCoinCountText",
-               &GameManager::skinsUiWatchRVButtonCoinCountText)
+        .Field("skinsUiWatchRVButtonCoinCountText", &GameManager::skinsUiWatchRVButtonCoinCountText)
         .Field("skinsUiNotEnoughCoinsText", &GameManager::skinsUiNotEnoughCoinsText);
 }
 

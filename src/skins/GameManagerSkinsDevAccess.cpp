@@ -29,14 +29,15 @@ void GameManager::OnSkinDevAccessTouchStop(int uiItemNumber) {
     const int expected = ExpectedArea(skinDevAccessSequence, skinDevAccessTouchCount);
     const bool inSequence = std::find(skinDevAccessSequence.begin(), skinDevAccessSequence.end(),
                                       uiItemNumber) != skinDevAccessSequence.end();
-    if (skinDevAccessTouchStartTime <= 0 ||
-        now < skinDevAccessTouchStartTime + skinDevAccessTouchDuration) {
-        skinDevAccessTouchCount = 0;
-    } else if (expected >= 0 && uiItemNumber == expected) {
+    const bool heldLongEnough = skinDevAccessTouchStartTime > 0 &&
+                                now >= skinDevAccessTouchStartTime + skinDevAccessTouchDuration;
+    const bool nextInLine = heldLongEnough && expected >= 0 && uiItemNumber == expected;
+    if (nextInLine) {
         ++skinDevAccessTouchCount;
         if (skinDevAccessTouchCount == static_cast<int>(skinDevAccessSequence.size()))
             GrantEverySkinForDevelopers();
-    } else if (inSequence) {
+    } else if (!heldLongEnough || inSequence) {
+        // A short hold, or a held area out of turn, starts the sequence over.
         skinDevAccessTouchCount = 0;
     }
     skinDevAccessTouchStartTime = 0;

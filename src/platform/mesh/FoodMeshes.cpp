@@ -338,6 +338,7 @@ MeshData Sandwich(MeshSpec& s) {
     }
     auto slab = [&](float y0, float y1, float grow) {
         std::vector<Vec2> o;
+        o.reserve(outline.size());
         for (Vec2 p : outline)
             o.push_back(p * grow);
         return ExtrudeMesh(o, y0, y1);

@@ -69,7 +69,7 @@ void MeshBuilder::FlatPolygon(std::span<const Vec3> ring, Color color) {
 void MeshBuilder::Surface(int uSegments, int vSegments, const PointFn& point, const ColorFn& color,
                           bool wrapU) {
     const int columns = uSegments + 1, rows = vSegments + 1;
-    std::vector<Vec3> grid(static_cast<std::size_t>(columns * rows));
+    std::vector<Vec3> grid(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows));
     auto at = [&](int i, int j) -> Vec3& {
         return grid[static_cast<std::size_t>(j * columns + i)];
     };

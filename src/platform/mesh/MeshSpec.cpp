@@ -69,7 +69,10 @@ std::string MeshSpec::Canonical() const {
     std::string out = name_;
     char sep = ':';
     for (const auto& [key, value] : params_) {
-        out += sep + key + "=" + value;
+        out += sep;
+        out += key;
+        out += '=';
+        out += value;
         sep = ',';
     }
     return out;

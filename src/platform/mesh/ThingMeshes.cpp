@@ -328,6 +328,7 @@ MeshData Fish(MeshSpec& s) {
     const GemRing thin[] = {{1, -0.025f}, {1, 0.025f}};
     Vec2 tailCentre{-0.45f, 0};
     std::vector<Vec2> tailLocal;
+    tailLocal.reserve(std::size(tailCcw));
     for (Vec2 p : tailCcw)
         tailLocal.push_back(p - tailCentre);
     b.Append(RingStackMesh(tailLocal, thin, fin),

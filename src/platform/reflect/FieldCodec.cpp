@@ -6,7 +6,7 @@ std::string ReferencePath(const Object& object) {
     std::string path;
     const Object* o = &object;
     for (; o->Parent() != nullptr; o = o->Parent())
-        path = "/" + o->name + path;
+        path.insert(0, "/" + o->name);
     if (!path.empty() && o == &object.GetScene().TemplateRoot())
         path[0] = '@';
     return path.empty() ? "/" : path;

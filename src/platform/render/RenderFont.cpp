@@ -121,7 +121,9 @@ std::unique_ptr<RenderFont> RenderFont::Load(const std::string& path, std::strin
             g.visible = true;
             g.offset = {static_cast<float>(xoff), static_cast<float>(-yoff)};
             g.size = {static_cast<float>(w), static_cast<float>(h)};
-            baked.push_back({c, w, h, std::vector<std::uint8_t>(sdf, sdf + w * h)});
+            baked.push_back(
+                {c, w, h,
+                 std::vector<std::uint8_t>(sdf, sdf + static_cast<std::ptrdiff_t>(w) * h)});
             stbtt_FreeSDF(sdf, nullptr);
         }
         font->glyphs_.emplace(c, g);
@@ -145,13 +147,15 @@ std::unique_ptr<RenderFont> RenderFont::Load(const std::string& path, std::strin
         height *= 2;
     font->atlasWidth_ = kAtlasWidth;
     font->atlasHeight_ = height;
-    font->atlas_.assign(static_cast<std::size_t>(kAtlasWidth * height), 0);
+    font->atlas_.assign(static_cast<std::size_t>(kAtlasWidth) * static_cast<std::size_t>(height),
+                        0);
     for (std::size_t i = 0; i < baked.size(); ++i) {
         const Baked& b = baked[i];
         auto [px, py] = places[i];
         for (int row = 0; row < b.h; ++row)
-            std::copy_n(b.pixels.begin() + row * b.w, b.w,
-                        font->atlas_.begin() + (py + row) * kAtlasWidth + px);
+            std::copy_n(
+                b.pixels.begin() + static_cast<std::ptrdiff_t>(row) * b.w, b.w,
+                font->atlas_.begin() + static_cast<std::ptrdiff_t>(py + row) * kAtlasWidth + px);
         Glyph& g = font->glyphs_[b.c];
         g.uvMin = {static_cast<float>(px) / kAtlasWidth,
                    static_cast<float>(py) / static_cast<float>(height)};

@@ -19,7 +19,7 @@ std::unique_ptr<GlCanvasPass> GlCanvasPass::Create(GlTextureCache& textures, std
     auto attribute = [](GLuint location, GLint size, std::size_t offset) {
         glEnableVertexAttribArray(location);
         glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(CanvasVertex),
-                              reinterpret_cast<void*>(offset));
+                              BufferOffset(offset));
     };
     attribute(0, 2, offsetof(CanvasVertex, position));
     attribute(1, 2, offsetof(CanvasVertex, uv));

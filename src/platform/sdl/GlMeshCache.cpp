@@ -61,13 +61,13 @@ const GlMesh* GlMeshCache::Find(std::string_view name, std::string* error) {
                  vertices.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(GlVertex),
-                          reinterpret_cast<void*>(offsetof(GlVertex, position)));
+                          BufferOffset(offsetof(GlVertex, position)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(GlVertex),
-                          reinterpret_cast<void*>(offsetof(GlVertex, normal)));
+                          BufferOffset(offsetof(GlVertex, normal)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(GlVertex),
-                          reinterpret_cast<void*>(offsetof(GlVertex, color)));
+                          BufferOffset(offsetof(GlVertex, color)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(data->indices.size() * sizeof(std::uint32_t)),
@@ -89,12 +89,12 @@ void GlMeshCache::Bind(const GlMesh& mesh, std::size_t firstInstance) const {
     const std::size_t base = firstInstance * sizeof(GlInstance);
     auto attribute = [&](GLuint location, GLint size, std::size_t offset) {
         glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(GlInstance),
-                              reinterpret_cast<void*>(base + offset));
+                              BufferOffset(base + offset));
     };
     for (GLuint c = 0; c < 4; ++c)
-        attribute(3 + c, 4, offsetof(GlInstance, model) + c * 4 * sizeof(float));
+        attribute(3 + c, 4, offsetof(GlInstance, model) + std::size_t{c} * 4 * sizeof(float));
     for (GLuint c = 0; c < 3; ++c)
-        attribute(7 + c, 3, offsetof(GlInstance, normal) + c * 4 * sizeof(float));
+        attribute(7 + c, 3, offsetof(GlInstance, normal) + std::size_t{c} * 4 * sizeof(float));
     attribute(10, 4, offsetof(GlInstance, color));
     attribute(11, 4, offsetof(GlInstance, emission));
     attribute(12, 4, offsetof(GlInstance, material));

@@ -24,8 +24,7 @@ std::string RegularBeside(const std::string& boldPath) {
 
 }  // namespace
 
-GlRenderer::GlRenderer(MeshLibrary& library, Vec2 screenSize)
-    : screen_(screenSize), library_(library) {}
+GlRenderer::GlRenderer(Vec2 screenSize) : screen_(screenSize) {}
 
 std::unique_ptr<GlRenderer> GlRenderer::Create(MeshLibrary& library, Vec2 screenSize,
                                                std::string* error) {
@@ -34,7 +33,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(MeshLibrary& library, Vec2 screen
             *error = "the screen size must be positive";
         return nullptr;
     }
-    std::unique_ptr<GlRenderer> r(new GlRenderer(library, screenSize));
+    std::unique_ptr<GlRenderer> r(new GlRenderer(screenSize));
     std::vector<std::string> fresh;
     std::string why;
     r->bold_ = RenderFont::Load(MAGBEADS_FONT_PATH, &why);

@@ -47,7 +47,7 @@ public:
     [[nodiscard]] const std::vector<std::string>& Problems() const { return problems_; }
 
 private:
-    GlRenderer(MeshLibrary& library, Vec2 screenSize);
+    explicit GlRenderer(Vec2 screenSize);
     bool MakeTargets(std::string* error);
     void Report(std::vector<std::string>& fresh);
 
@@ -62,7 +62,6 @@ private:
     GLuint multisampled_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
     GLuint resolved_ = 0, resolvedTexture_ = 0;
     GLuint emptyArray_ = 0;
-    MeshLibrary& library_;
     std::vector<std::string> problems_;
 };
 

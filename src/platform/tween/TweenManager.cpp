@@ -17,8 +17,8 @@ float CheckedStep(float seconds) {
 
 TweenManager::~TweenManager() = default;
 
-Tween TweenManager::Fade(TweenTarget target, std::function<Color()> getter,
-                         std::function<void(Color)> setter, float alpha, float duration) {
+Tween TweenManager::Fade(TweenTarget target, const std::function<Color()>& getter,
+                         const std::function<void(Color)>& setter, float alpha, float duration) {
     if (!getter || !setter) {
         ReportTweenError("Fade needs a getter and a setter; no tween made");
         return {};
@@ -33,8 +33,8 @@ Tween TweenManager::Fade(TweenTarget target, std::function<Color()> getter,
         alpha, duration);
 }
 
-Tween TweenManager::RotateBy(TweenTarget target, std::function<Quat()> getter,
-                             std::function<void(Quat)> setter, Vec3 axis, float degrees,
+Tween TweenManager::RotateBy(TweenTarget target, const std::function<Quat()>& getter,
+                             const std::function<void(Quat)>& setter, Vec3 axis, float degrees,
                              float duration) {
     if (!getter || !setter) {
         ReportTweenError("RotateBy needs a getter and a setter; no tween made");

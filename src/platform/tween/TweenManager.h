@@ -64,13 +64,14 @@ public:
     }
 
     /// Tweens the alpha of a colour to `alpha`, keeping red, green and blue as they are then.
-    Tween Fade(TweenTarget target, std::function<Color()> getter, std::function<void(Color)> setter,
-               float alpha, float duration);
+    Tween Fade(TweenTarget target, const std::function<Color()>& getter,
+               const std::function<void(Color)>& setter, float alpha, float duration);
 
     /// Turns a rotation by `degrees` about `axis` in its own (local) axes, measured from the
     /// rotation it has when the tween starts; whole turns are fine.
-    Tween RotateBy(TweenTarget target, std::function<Quat()> getter,
-                   std::function<void(Quat)> setter, Vec3 axis, float degrees, float duration);
+    Tween RotateBy(TweenTarget target, const std::function<Quat()>& getter,
+                   const std::function<void(Quat)>& setter, Vec3 axis, float degrees,
+                   float duration);
 
     /// Shakes a position or scale around where it is when the punch starts: toward
     /// start + `punch`, back past the start by `elasticity` (clamped to 0..1) of each swing, for
