@@ -473,7 +473,7 @@ public:
     [[nodiscard]] int CalculatedNumberOfBallsHome() const;
     /// Moves the progress bar and detects the win; called on every home count change.
     void UpdateBallTotals();
-    /// Reports the completed level to the publishing SDK, 1 s after the win.
+    /// Reports the completed level to the publishing SDK, 1 s after the win; once per level.
     void GameComplete();
     void StartSwirlForces();
     void ApplySwirlForces();
