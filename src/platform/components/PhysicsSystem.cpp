@@ -15,21 +15,41 @@ PhysicsPose WorldPose(const Transform& t) {
     return {t.Position(), t.Rotation()};
 }
 
-template <class Fn>
-void ForEachReceiver(Collider& c, Fn&& fn) {
-    auto callAll = [&](Object& o) {
-        size_t n = o.ComponentCount();
-        for (size_t i = 0; i < n && i < o.ComponentCount(); ++i) {
-            Component& comp = o.ComponentAt(i);
-            if (comp.IsActiveAndEnabled())
-                fn(comp);
-        }
-    };
-    Object& own = c.GetObject();
-    callAll(own);
-    if (Rigidbody* rb = c.AttachedRigidbody(); rb != nullptr && &rb->GetObject() != &own) {
-        callAll(rb->GetObject());
+Vec3 Abs(Vec3 v) {
+    return {std::abs(v.x), std::abs(v.y), std::abs(v.z)};
+}
+
+// The collider's pose relative to its body, composed from the local placements between the
+// collider's object and the body's object. Going through world space instead leaves round-off
+// that makes an unmoved child look moved every step (and a child at the body's own origin
+// slightly off it, which costs the body its plain shape).
+PhysicsPose PoseInBody(const Collider& c, const Object& bodyObject, Vec3 colliderScale) {
+    Vec3 position{};
+    Quat rotation{};
+    for (const Object* o = &c.GetObject(); o != nullptr && o != &bodyObject; o = o->Parent()) {
+        const Transform& t = o->GetTransform();
+        position = t.LocalPosition() + t.LocalRotation() * position.Scale(t.LocalScale());
+        rotation = t.LocalRotation() * rotation;
     }
+    position = position.Scale(bodyObject.GetTransform().LossyScale()) +
+               rotation * c.center.Scale(colliderScale);
+    return {position, rotation.Normalized()};
+}
+
+// The world pose of a static collider's centre.
+PhysicsPose StaticPose(const Collider& c, Vec3 colliderScale) {
+    const Transform& t = c.GetTransform();
+    const Quat rotation = t.Rotation();
+    return {t.Position() + rotation * c.center.Scale(colliderScale), rotation};
+}
+
+// Whether `o` or an object above it is to be destroyed at the end of this frame.
+bool IsGoing(const Object& o) {
+    for (const Object* p = &o; p != nullptr; p = p->Parent()) {
+        if (p->IsDestroyPending())
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -45,6 +65,26 @@ PhysicsSystem::PhysicsSystem(Scene& scene, const PhysicsSettings& settings)
     : scene_(scene), world_(settings) {}
 
 PhysicsSystem::~PhysicsSystem() = default;
+
+template <class Fn>
+void PhysicsSystem::ForEachReceiver(Collider& c, Rigidbody* body, Fn&& fn) {
+    auto callAll = [&](Object& o) {
+        size_t n = o.ComponentCount();
+        for (size_t i = 0; i < n && i < o.ComponentCount(); ++i) {
+            Component& comp = o.ComponentAt(i);
+            if (comp.IsActiveAndEnabled())
+                fn(comp);
+        }
+    };
+    Object& own = c.GetObject();
+    callAll(own);
+    if (body != nullptr && &body->GetObject() != &own)
+        callAll(body->GetObject());
+}
+
+Rigidbody* PhysicsSystem::BodyComponentOf(const ColliderEntry& entry) const {
+    return entry.bodySlot == kNoBody ? nullptr : bodies_[entry.bodySlot].component.Get();
+}
 
 Collider* PhysicsSystem::ColliderFromUserData(uint64_t userData) const {
     if (userData == 0 || userData > colliders_.size())
@@ -78,10 +118,20 @@ void PhysicsSystem::AddBody(Rigidbody& rb) {
         bodies_.push_back({});
     }
     d.userData = slot + 1;
+    // Out of the simulation until the next step: the colliders below, enabled right after
+    // it, then shape it without Bullet taking it out and putting it back for each.
+    d.enabled = false;
     BodyId id = world_.CreateBody(d);
     bodies_[slot] = {Handle<Rigidbody>(&rb), id, d.pose};
+    pendingBodies_.push_back(id);
     rb.bodyId = slot + 1;
     ReattachCollidersBelow(rb);
+}
+
+void PhysicsSystem::EnablePendingBodies() {
+    for (BodyId id : pendingBodies_)
+        world_.SetBodyEnabled(id, true);
+    pendingBodies_.clear();
 }
 
 void PhysicsSystem::ReattachCollidersBelow(Rigidbody& rb) {
@@ -99,19 +149,23 @@ void PhysicsSystem::RemoveBody(Rigidbody& rb) {
     if (rb.bodyId == 0)
         return;
     uint32_t slot = static_cast<uint32_t>(rb.bodyId - 1);
+    const BodyId id = bodies_[slot].id;
     // Its colliders go with it: end their overlaps now, while their components still live.
-    for (auto& entry : colliders_) {
-        if (entry.body == bodies_[slot].id && entry.component)
-            RemoveCollider(*entry.component);
+    std::vector<Collider*> detached;
+    for (ColliderId collider : world_.GetColliders(id)) {
+        if (Collider* c = ColliderFromUserData(world_.GetUserData(collider))) {
+            RemoveCollider(*c);
+            detached.push_back(c);
+        }
     }
-    world_.DestroyBody(bodies_[slot].id);
+    std::erase(pendingBodies_, id);
+    world_.DestroyBody(id);
     bodies_[slot] = {};
     freeBodySlots_.push_back(slot);
     rb.bodyId = 0;
-    // Colliders below that stay enabled become static ones.
-    std::vector<Collider*> found;
-    rb.GetObject().GetComponentsInChildren(found);
-    for (Collider* c : found) {
+    // Those that stay enabled (the body alone was switched off) become static ones. Colliders
+    // that left the body before it, on their way out with its tree, stay out.
+    for (Collider* c : detached) {
         if (c->colliderId == 0 && c->IsActiveAndEnabled())
             AddCollider(*c);
     }
@@ -121,22 +175,17 @@ ColliderDesc PhysicsSystem::DescribeCollider(Collider& c, Rigidbody* body) {
     ColliderDesc d;
     const Transform& t = c.GetTransform();
     Vec3 scale = t.LossyScale();
-    d.scale = {std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)};
+    d.scale = Abs(scale);
     d.isTrigger = c.isTrigger;
     d.layer = std::clamp(c.GetObject().layer, 0, 31);
     d.material.friction = c.friction;
     d.material.restitution = c.bounciness;
     d.material.rollingFriction = c.rollingFriction;
-    Vec3 centerWorld = t.Position() + t.Rotation() * c.center.Scale(scale);
-    PhysicsPose world{centerWorld, t.Rotation()};
     if (body != nullptr && body->bodyId != 0) {
-        const BodyEntry& b = bodies_[body->bodyId - 1];
-        d.body = b.id;
-        PhysicsPose bp = WorldPose(body->GetTransform());
-        Quat inv = bp.rotation.Inverse();
-        d.pose = {inv * (world.position - bp.position), (inv * world.rotation).Normalized()};
+        d.body = bodies_[body->bodyId - 1].id;
+        d.pose = PoseInBody(c, body->GetObject(), scale);
     } else {
-        d.pose = world;
+        d.pose = StaticPose(c, scale);
     }
     if (auto* s = dynamic_cast<SphereCollider*>(&c)) {
         d.shape = ShapeDesc::Sphere(std::max(s->radius, 1e-4f));
@@ -182,7 +231,8 @@ void PhysicsSystem::AddCollider(Collider& c) {
     }
     d.userData = slot + 1;
     ColliderId id = world_.CreateCollider(d);
-    colliders_[slot] = {Handle<Collider>(&c), id, d.body, d.pose, d.scale};
+    const uint32_t bodySlot = d.body.IsNull() ? kNoBody : static_cast<uint32_t>(rb->bodyId - 1);
+    colliders_[slot] = {Handle<Collider>(&c), id, d.body, bodySlot, d.pose, d.scale};
     c.colliderId = slot + 1;
 }
 
@@ -191,6 +241,7 @@ void PhysicsSystem::RemoveCollider(Collider& c) {
         return;
     uint32_t slot = static_cast<uint32_t>(c.colliderId - 1);
     c.colliderId = 0;
+    Rigidbody* body = BodyComponentOf(colliders_[slot]);
     // Report the end of every overlap now, while both sides still live.
     std::vector<uint32_t> partners;
     partners.swap(touching_[slot]);
@@ -200,8 +251,16 @@ void PhysicsSystem::RemoveCollider(Collider& c) {
         Collider* other = colliders_[p].component.Get();
         if (other == nullptr)
             continue;
-        ForEachReceiver(c, [&](Component& r) { r.OnTriggerExit(*other); });
-        ForEachReceiver(*other, [&](Component& r) { r.OnTriggerExit(c); });
+        Rigidbody* otherBody = BodyComponentOf(colliders_[p]);
+        ForEachReceiver(c, body, [&](Component& r) { r.OnTriggerExit(*other); });
+        ForEachReceiver(*other, otherBody, [&](Component& r) { r.OnTriggerExit(c); });
+    }
+    // A body destroyed with its tree leaves the simulation once, now, rather than being
+    // reshaped (out of Bullet and back in) for each collider that goes before it.
+    if (const ColliderEntry& e = colliders_[slot]; e.bodySlot != kNoBody) {
+        const Rigidbody* rb = BodyComponentOf(e);
+        if (rb == nullptr || IsGoing(rb->GetObject()))
+            world_.SetBodyEnabled(e.body, false);
     }
     world_.DestroyCollider(colliders_[slot].id);
     colliders_[slot] = {};
@@ -228,24 +287,22 @@ void PhysicsSystem::PushTransforms() {
         Collider* c = e.component.Get();
         if (c == nullptr)
             continue;
-        const Transform& t = c->GetTransform();
-        Vec3 scale = t.LossyScale();
-        scale = {std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)};
+        const Vec3 rawScale = c->GetTransform().LossyScale();
+        const Vec3 scale = Abs(rawScale);
         if (!(scale == e.lastScale)) {
             world_.SetColliderScale(e.id, scale);
             e.lastScale = scale;
         }
-        Vec3 centerWorld = t.Position() + t.Rotation() * c->center.Scale(scale);
-        PhysicsPose pose{centerWorld, t.Rotation()};
+        PhysicsPose pose;
         if (!e.body.IsNull()) {
-            Rigidbody* rb = c->AttachedRigidbody();
+            Rigidbody* rb = BodyComponentOf(e);
             if (rb == nullptr)
                 continue;
             if (&rb->GetObject() == &c->GetObject() && c->center == Vec3{})
                 continue;
-            PhysicsPose bp = WorldPose(rb->GetTransform());
-            Quat inv = bp.rotation.Inverse();
-            pose = {inv * (pose.position - bp.position), (inv * pose.rotation).Normalized()};
+            pose = PoseInBody(*c, rb->GetObject(), rawScale);
+        } else {
+            pose = StaticPose(*c, rawScale);
         }
         if (!(pose == e.lastPose)) {
             world_.SetColliderPose(e.id, pose);
@@ -268,6 +325,7 @@ void PhysicsSystem::PullTransforms() {
 }
 
 void PhysicsSystem::Step(float /*seconds*/) {
+    EnablePendingBodies();
     PushTransforms();
     pulledThisStep_ = false;
     world_.Step(this);
@@ -286,13 +344,16 @@ void PhysicsSystem::OnTrigger(const TriggerEvent& e) {
         pulledThisStep_ = true;
     }
     // Two pieces of static scenery never report to each other: a body must take part.
-    if (e.triggerBody.IsNull() && e.otherBody.IsNull()) return;
+    if (e.triggerBody.IsNull() && e.otherBody.IsNull())
+        return;
     Collider* trigger = ColliderFromUserData(e.triggerUserData);
     Collider* other = ColliderFromUserData(e.otherUserData);
     if (trigger == nullptr || other == nullptr)
         return;
     uint32_t ts = static_cast<uint32_t>(e.triggerUserData - 1);
     uint32_t os = static_cast<uint32_t>(e.otherUserData - 1);
+    Rigidbody* triggerBody = BodyComponentOf(colliders_[ts]);
+    Rigidbody* otherBody = BodyComponentOf(colliders_[os]);
     auto& mine = touching_[ts];
     bool known = std::find(mine.begin(), mine.end(), os) != mine.end();
     switch (e.phase) {
@@ -301,14 +362,14 @@ void PhysicsSystem::OnTrigger(const TriggerEvent& e) {
                 return;
             mine.push_back(os);
             touching_[os].push_back(ts);
-            ForEachReceiver(*trigger, [&](Component& r) { r.OnTriggerEnter(*other); });
-            ForEachReceiver(*other, [&](Component& r) { r.OnTriggerEnter(*trigger); });
+            ForEachReceiver(*trigger, triggerBody, [&](Component& r) { r.OnTriggerEnter(*other); });
+            ForEachReceiver(*other, otherBody, [&](Component& r) { r.OnTriggerEnter(*trigger); });
             break;
         case TriggerPhase::Stay:
             if (!known)
                 return;
-            ForEachReceiver(*trigger, [&](Component& r) { r.OnTriggerStay(*other); });
-            ForEachReceiver(*other, [&](Component& r) { r.OnTriggerStay(*trigger); });
+            ForEachReceiver(*trigger, triggerBody, [&](Component& r) { r.OnTriggerStay(*other); });
+            ForEachReceiver(*other, otherBody, [&](Component& r) { r.OnTriggerStay(*trigger); });
             break;
         case TriggerPhase::Leave: {
             if (!known)
@@ -316,8 +377,8 @@ void PhysicsSystem::OnTrigger(const TriggerEvent& e) {
             mine.erase(std::remove(mine.begin(), mine.end(), os), mine.end());
             auto& theirs = touching_[os];
             theirs.erase(std::remove(theirs.begin(), theirs.end(), ts), theirs.end());
-            ForEachReceiver(*trigger, [&](Component& r) { r.OnTriggerExit(*other); });
-            ForEachReceiver(*other, [&](Component& r) { r.OnTriggerExit(*trigger); });
+            ForEachReceiver(*trigger, triggerBody, [&](Component& r) { r.OnTriggerExit(*other); });
+            ForEachReceiver(*other, otherBody, [&](Component& r) { r.OnTriggerExit(*trigger); });
             break;
         }
     }
@@ -332,11 +393,13 @@ void PhysicsSystem::OnContactEnter(const ContactEvent& e) {
     Collider* b = ColliderFromUserData(e.userDataB);
     if (a == nullptr || b == nullptr)
         return;
+    Rigidbody* bodyA = BodyComponentOf(colliders_[e.userDataA - 1]);
+    Rigidbody* bodyB = BodyComponentOf(colliders_[e.userDataB - 1]);
     Collision forA{b, e.relativeVelocity};
     Collision forB{a, -e.relativeVelocity};
-    ForEachReceiver(*a, [&](Component& r) { r.OnCollisionEnter(forA); });
+    ForEachReceiver(*a, bodyA, [&](Component& r) { r.OnCollisionEnter(forA); });
     if (ColliderFromUserData(e.userDataB) == b) {
-        ForEachReceiver(*b, [&](Component& r) { r.OnCollisionEnter(forB); });
+        ForEachReceiver(*b, bodyB, [&](Component& r) { r.OnCollisionEnter(forB); });
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -47,11 +48,13 @@ private:
         BodyId id;
         PhysicsPose lastPose;  // the transform's world pose as last pushed or pulled
     };
+    static constexpr uint32_t kNoBody = UINT32_MAX;
     struct ColliderEntry {
         Handle<Collider> component;
         ColliderId id;
-        BodyId body;           // empty: static
-        PhysicsPose lastPose;  // world pose (static) or pose relative to the body
+        BodyId body;                  // empty: static
+        uint32_t bodySlot = kNoBody;  // index in bodies_ of that body
+        PhysicsPose lastPose;         // world pose (static) or pose relative to the body
         Vec3 lastScale;
     };
 
@@ -61,7 +64,12 @@ private:
     void PullTransforms();
     ColliderDesc DescribeCollider(Collider& c, Rigidbody* body);
     [[nodiscard]] Collider* ColliderFromUserData(uint64_t userData) const;
+    [[nodiscard]] Rigidbody* BodyComponentOf(const ColliderEntry& entry) const;
     void ReattachCollidersBelow(Rigidbody& body);
+    void EnablePendingBodies();
+    /// Calls `fn` on the active components of the collider's object, then of its body's.
+    template <class Fn>
+    void ForEachReceiver(Collider& c, Rigidbody* body, Fn&& fn);
 
     Scene& scene_;
     PhysicsWorld world_;
@@ -70,6 +78,9 @@ private:
     std::vector<ColliderEntry> colliders_;         // indexed by the collider's userData
     std::vector<std::vector<uint32_t>> touching_;  // per collider slot: trigger partners
     std::vector<uint32_t> freeBodySlots_, freeColliderSlots_, pendingFreeColliders_;
+    /// Bodies made since the last step: they join the simulation at the next one, with the
+    /// colliders their tree brought along, so that Bullet sees each of them added once.
+    std::vector<BodyId> pendingBodies_;
     bool pulledThisStep_ = false;
 };
 

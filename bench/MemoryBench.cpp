@@ -1,0 +1,124 @@
+// Memory of a ten-level headless run of the magbeads executable (`--headless --autoplay=10
+// --report -`): its peak resident size, and its resident size each time a level is reported won,
+// read from /proc while the run goes on. A run that keeps what it no longer needs grows from
+// level to level; growth is taken from the report of level 2 to that of level 10 (the same
+// moment of each level). Counters in MiB, growth in KiB.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "BenchGame.h"
+
+extern char** environ;
+
+namespace magbeads::bench {
+namespace {
+
+constexpr int kLevels = 10;
+
+long ResidentKiB(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+    }
+    return 0;
+}
+
+struct RunMemory {
+    bool ok = false;
+    int exitStatus = -1;
+    long peakKiB = 0;
+    std::vector<long> afterLevelKiB;  // resident size when level i + 1 was reported
+    double wallSeconds = 0;
+};
+
+RunMemory MeasureRun() {
+    RunMemory m;
+    TempFile save("memory.db");
+    const std::string scene = ScenePath();
+    const std::string levels = "--autoplay=" + std::to_string(kLevels);
+    std::vector<std::string> args{
+        MAGBEADS_BINARY, "--headless", levels,      "--report", "-",  "--rv",
+        "none",          "--save",     save.Path(), "--scene",  scene};
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    int fds[2];
+    if (pipe(fds) != 0)
+        return m;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const auto start = std::chrono::steady_clock::now();
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (spawned != 0) {
+        close(fds[0]);
+        return m;
+    }
+    // Each report line is flushed as its level ends: read the child's size right then.
+    FILE* out = fdopen(fds[0], "r");
+    char line[4096];
+    while (std::fgets(line, sizeof line, out) != nullptr)
+        m.afterLevelKiB.push_back(ResidentKiB(pid));
+    std::fclose(out);
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    m.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    m.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    m.peakKiB = usage.ru_maxrss;
+    m.ok = true;
+    return m;
+}
+
+void BM_HeadlessRunMemory(benchmark::State& state) {
+    RunMemory m;
+    for (auto _ : state) {
+        m = MeasureRun();
+        state.SetIterationTime(m.wallSeconds);
+    }
+    if (!m.ok) {
+        state.SkipWithError("could not start " MAGBEADS_BINARY);
+        return;
+    }
+    const auto mib = [](long kib) { return static_cast<double>(kib) / 1024.0; };
+    state.counters["peakMiB"] = mib(m.peakKiB);
+    state.counters["levels"] = static_cast<double>(m.afterLevelKiB.size());
+    state.counters["allWon"] = m.exitStatus == 0 ? 1 : 0;
+    if (m.afterLevelKiB.size() >= 2)
+        state.counters["level2MiB"] = mib(m.afterLevelKiB[1]);
+    if (m.afterLevelKiB.size() >= static_cast<size_t>(kLevels)) {
+        state.counters["level10MiB"] = mib(m.afterLevelKiB[kLevels - 1]);
+        state.counters["growthKiB"] =
+            static_cast<double>(m.afterLevelKiB[kLevels - 1] - m.afterLevelKiB[1]);
+    }
+}
+
+}  // namespace
+}  // namespace magbeads::bench
+
+BENCHMARK(magbeads::bench::BM_HeadlessRunMemory)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
