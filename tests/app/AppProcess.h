@@ -16,11 +16,12 @@ namespace magbeads::app {
 using e2e::RunResult;
 using e2e::TempDir;
 
-/// Runs `program` with `args` (each quoted) in `dir`, capturing both streams into files there.
+/// Runs `program` with `args` (each quoted) in `dir`, capturing both streams into files there;
+/// `environment` ("NAME=value ...") is set for the program alone.
 inline RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
-                            const std::string& dir) {
+                            const std::string& dir, const std::string& environment = "") {
     std::string outPath = dir + "/stdout.txt", errPath = dir + "/stderr.txt";
-    std::string cmd = "cd '" + dir + "' && '" + program + "'";
+    std::string cmd = "cd '" + dir + "' && " + environment + " '" + program + "'";
     for (const auto& a : args)
         cmd += " '" + a + "'";
     cmd += " >'" + outPath + "' 2>'" + errPath + "' </dev/null";

@@ -25,6 +25,12 @@
 namespace magbeads::app {
 namespace {
 
+// The window's system libraries (D-Bus, and the Mesa driver, unloaded before the leak check so
+// that its stacks cannot be named for a suppression) keep one-time buffers to the end of the
+// process. Sanitizer builds check everything else; the game's own leaks are checked by the
+// headless runs.
+constexpr const char* kWindowEnvironment = "ASAN_OPTIONS=detect_leaks=0";
+
 // Scene time of the screenshot: play is enabled about 3 s after the start.
 constexpr double kShotAt = 4.0;
 
@@ -154,7 +160,7 @@ TEST_F(ScreenshotTest, TheFirstLevelShowsItsBoardAndBeadsAndTheGameQuitsCleanly)
             "--scene",      scene, "--save",          dir.File(std::to_string(c.width) + ".db"),
             "--screenshot", shot,  "--screenshot-at", "4"};
         args.insert(args.end(), c.screenFlag.begin(), c.screenFlag.end());
-        RunResult run = RunProgram(Magbeads(), args, dir.Path());
+        RunResult run = RunProgram(Magbeads(), args, dir.Path(), kWindowEnvironment);
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.err.find("magbeads: cannot draw"), std::string::npos) << run.err;
 
