@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/components/Collider.h"
+#include "platform/components/Physics.h"
 #include "platform/components/Rigidbody.h"
 #include "platform/runtime/Runtime.h"
 
@@ -115,6 +116,18 @@ TEST_F(PhysicsSystemTest, ATriggerHearsTheLeaveOfABodyDestroyedOrDeactivatedInsi
     EXPECT_EQ(log->calls, (std::vector<std::string>{"enter A", "enter B", "exit B", "exit A"}));
     Frames(3);
     EXPECT_EQ(log->calls.size(), 4u) << "nothing reported twice or about a dead object";
+}
+
+TEST_F(PhysicsSystemTest, AnObjectMovedToALayerThatPassesTheFloorFallsThrough) {
+    Floor();
+    Object* ball = Ball("Ball", {0, 0.1f, 0});
+    Physics::IgnoreLayerCollision(scene(), 9, 0);
+    Frames(30);
+    ASSERT_NEAR(ball->GetTransform().Position().y, 0.1f, 0.02f);
+    ball->layer = 9;
+    ball->GetComponent<Rigidbody>()->WakeUp();
+    Frames(30);
+    EXPECT_LT(ball->GetTransform().Position().y, -1.0f);
 }
 
 TEST_F(PhysicsSystemTest, ContactsReportTheRelativeSpeedOfTheBodies) {

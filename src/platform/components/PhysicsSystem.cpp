@@ -232,7 +232,7 @@ void PhysicsSystem::AddCollider(Collider& c) {
     d.userData = slot + 1;
     ColliderId id = world_.CreateCollider(d);
     const uint32_t bodySlot = d.body.IsNull() ? kNoBody : static_cast<uint32_t>(rb->bodyId - 1);
-    colliders_[slot] = {Handle<Collider>(&c), id, d.body, bodySlot, d.pose, d.scale};
+    colliders_[slot] = {Handle<Collider>(&c), id, d.body, bodySlot, d.pose, d.scale, d.layer};
     c.colliderId = slot + 1;
 }
 
@@ -287,6 +287,11 @@ void PhysicsSystem::PushTransforms() {
         Collider* c = e.component.Get();
         if (c == nullptr)
             continue;
+        // A bead taken into the tube changes layer, so that it passes the board's walls.
+        if (const int layer = std::clamp(c->GetObject().layer, 0, 31); layer != e.lastLayer) {
+            world_.SetColliderLayer(e.id, layer);
+            e.lastLayer = layer;
+        }
         const Vec3 rawScale = c->GetTransform().LossyScale();
         const Vec3 scale = Abs(rawScale);
         if (!(scale == e.lastScale)) {

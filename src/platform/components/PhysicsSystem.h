@@ -56,6 +56,7 @@ private:
         uint32_t bodySlot = kNoBody;  // index in bodies_ of that body
         PhysicsPose lastPose;         // world pose (static) or pose relative to the body
         Vec3 lastScale;
+        int lastLayer = 0;  // the object's layer as last given to the world
     };
 
     void OnTrigger(const TriggerEvent& event) override;
