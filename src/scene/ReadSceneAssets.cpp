@@ -38,7 +38,7 @@ void ReadSection(const Json& section, const std::string& pointer, engine::ReadCo
     for (auto it = section.begin(); it != section.end(); ++it) {
         std::string p = pointer + "/" + engine::EscapePointerToken(it.key());
         if (it.key().empty()) {
-            ctx.Error(p, std::string("a ") + T::kAssetKind + " needs a name");
+            ctx.Error(p, engine::detail::WithArticle(T::kAssetKind) + " needs a name");
             continue;
         }
         if (auto asset = read(it.key(), it.value(), p))
@@ -51,7 +51,8 @@ template <class T>
 std::shared_ptr<const T> ReadGenerated(const std::string& name, const Json& j, const std::string& p,
                                        engine::ReadContext& ctx, std::string T::*text) {
     if (!j.is_string() || j.get<std::string>().empty()) {
-        ctx.Error(p, std::string("expected the generator text of a ") + T::kAssetKind + ", found " +
+        ctx.Error(p, "expected the generator text of " +
+                         engine::detail::WithArticle(T::kAssetKind) + ", found " +
                          (j.is_string() ? "an empty string" : j.type_name()));
         return nullptr;
     }

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -39,6 +40,12 @@ inline std::string NumberText(double v) {
     if (std::isfinite(v) && std::abs(v) < 1e15 && v == std::floor(v))
         return std::to_string(static_cast<long long>(v));
     return Json(v).dump();
+}
+/// "a mesh", "an audio clip".
+inline std::string WithArticle(std::string_view noun) {
+    bool vowel =
+        !noun.empty() && std::string_view("aeiou").find(noun.front()) != std::string_view::npos;
+    return (vowel ? "an " : "a ") + std::string(noun);
 }
 /// Numbers beyond this magnitude are refused for float fields: they would not fit a float.
 inline constexpr double kFloatLimit = 1e30;
@@ -291,7 +298,7 @@ struct FieldCodec<std::shared_ptr<const T>> {
             return;
         }
         if (!j.is_string()) {
-            return ctx.Error(ptr, std::string("expected the name of a ") + T::kAssetKind);
+            return ctx.Error(ptr, "expected the name of " + detail::WithArticle(T::kAssetKind));
         }
         auto name = j.get<std::string>();
         auto found = ctx.FindAsset(std::type_index(typeid(T)), name);
