@@ -122,7 +122,7 @@ void PhysicsSystem::AddBody(Rigidbody& rb) {
     // it, then shape it without Bullet taking it out and putting it back for each.
     d.enabled = false;
     BodyId id = world_.CreateBody(d);
-    bodies_[slot] = {Handle<Rigidbody>(&rb), id, d.pose};
+    bodies_[slot] = {Handle<Rigidbody>(&rb), id, d.pose, Transform::Now()};
     pendingBodies_.push_back(id);
     rb.bodyId = slot + 1;
     ReattachCollidersBelow(rb);
@@ -232,7 +232,9 @@ void PhysicsSystem::AddCollider(Collider& c) {
     d.userData = slot + 1;
     ColliderId id = world_.CreateCollider(d);
     const uint32_t bodySlot = d.body.IsNull() ? kNoBody : static_cast<uint32_t>(rb->bodyId - 1);
-    colliders_[slot] = {Handle<Collider>(&c), id, d.body, bodySlot, d.pose, d.scale, d.layer};
+    colliders_[slot] = {
+        Handle<Collider>(&c), id, d.body, bodySlot, d.pose, d.scale, d.layer, c.center,
+        Transform::Now()};
     c.colliderId = slot + 1;
 }
 
@@ -269,10 +271,12 @@ void PhysicsSystem::RemoveCollider(Collider& c) {
 }
 
 void PhysicsSystem::PushTransforms() {
+    // Only placements that changed since they were last taken are worked out again.
     for (auto& b : bodies_) {
         Rigidbody* rb = b.component.Get();
-        if (rb == nullptr)
+        if (rb == nullptr || !rb->GetTransform().ChangedSince(b.seen))
             continue;
+        b.seen = Transform::Now();
         PhysicsPose pose = WorldPose(rb->GetTransform());
         if (pose == b.lastPose)
             continue;
@@ -292,6 +296,10 @@ void PhysicsSystem::PushTransforms() {
             world_.SetColliderLayer(e.id, layer);
             e.lastLayer = layer;
         }
+        if (!c->GetTransform().ChangedSince(e.seen) && c->center == e.lastCenter)
+            continue;
+        e.seen = Transform::Now();
+        e.lastCenter = c->center;
         const Vec3 rawScale = c->GetTransform().LossyScale();
         const Vec3 scale = Abs(rawScale);
         if (!(scale == e.lastScale)) {
@@ -326,6 +334,7 @@ void PhysicsSystem::PullTransforms() {
         t.SetPosition(pose.position);
         t.SetRotation(pose.rotation);
         b.lastPose = WorldPose(t);
+        b.seen = Transform::Now();
     }
 }
 
@@ -360,7 +369,12 @@ void PhysicsSystem::OnTrigger(const TriggerEvent& e) {
     Rigidbody* triggerBody = BodyComponentOf(colliders_[ts]);
     Rigidbody* otherBody = BodyComponentOf(colliders_[os]);
     auto& mine = touching_[ts];
-    bool known = std::find(mine.begin(), mine.end(), os) != mine.end();
+    // Looked up on the side with fewer partners: a compartment may hold thousands of beads, a
+    // bead touches a volume or two.
+    const auto& theirs = touching_[os];
+    const bool known = mine.size() <= theirs.size()
+                           ? std::find(mine.begin(), mine.end(), os) != mine.end()
+                           : std::find(theirs.begin(), theirs.end(), ts) != theirs.end();
     switch (e.phase) {
         case TriggerPhase::Enter:
             if (known)
@@ -379,9 +393,8 @@ void PhysicsSystem::OnTrigger(const TriggerEvent& e) {
         case TriggerPhase::Leave: {
             if (!known)
                 return;
-            mine.erase(std::remove(mine.begin(), mine.end(), os), mine.end());
-            auto& theirs = touching_[os];
-            theirs.erase(std::remove(theirs.begin(), theirs.end(), ts), theirs.end());
+            std::erase(mine, os);
+            std::erase(touching_[os], ts);
             ForEachReceiver(*trigger, triggerBody, [&](Component& r) { r.OnTriggerExit(*other); });
             ForEachReceiver(*other, otherBody, [&](Component& r) { r.OnTriggerExit(*trigger); });
             break;

@@ -47,6 +47,7 @@ private:
         Handle<Rigidbody> component;
         BodyId id;
         PhysicsPose lastPose;  // the transform's world pose as last pushed or pulled
+        uint64_t seen = 0;     // Transform::Now() when lastPose was taken
     };
     static constexpr uint32_t kNoBody = UINT32_MAX;
     struct ColliderEntry {
@@ -57,6 +58,8 @@ private:
         PhysicsPose lastPose;         // world pose (static) or pose relative to the body
         Vec3 lastScale;
         int lastLayer = 0;  // the object's layer as last given to the world
+        Vec3 lastCenter;
+        uint64_t seen = 0;  // Transform::Now() when lastPose and lastScale were taken
     };
 
     void OnTrigger(const TriggerEvent& event) override;

@@ -41,12 +41,13 @@ Object::~Object() {
         components_.pop_back();
 }
 
-bool Object::ActiveInHierarchy() const {
-    for (const Object* o = this; o != nullptr; o = o->parent_) {
-        if (!o->activeSelf_)
-            return false;
+void Object::RefreshActiveBelow() {
+    const bool active = activeSelf_ && (parent_ == nullptr || parent_->activeInHierarchy_);
+    activeInHierarchy_ = active;
+    for (auto& child : children_) {
+        if (child->activeInHierarchy_ != (active && child->activeSelf_))
+            child->RefreshActiveBelow();
     }
-    return true;
 }
 
 void Object::SetActive(bool active) {
@@ -55,16 +56,19 @@ void Object::SetActive(bool active) {
     bool parentActive = parent_ == nullptr || parent_->ActiveInHierarchy();
     if (scene_->Loading() || !parentActive) {
         activeSelf_ = active;
+        RefreshActiveBelow();
         return;
     }
     if (active) {
         activeSelf_ = true;
+        RefreshActiveBelow();
         AwakeTree();
         if (ActiveInHierarchy())
             EnableTree();
     } else {
         DisableTree();
         activeSelf_ = false;
+        RefreshActiveBelow();
     }
 }
 
@@ -186,6 +190,8 @@ void Object::SetParent(Object* parent, bool worldPositionStays) {
     }
     parent_ = parent;
     parent->children_.push_back(std::move(self));
+    RefreshActiveBelow();
+    transform_.MarkChanged();  // its world values now follow another parent
 
     if (worldPositionStays) {
         transform_.SetPosition(pos);

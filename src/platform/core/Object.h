@@ -33,7 +33,7 @@ public:
     /// The object's own active flag.
     [[nodiscard]] bool ActiveSelf() const { return activeSelf_; }
     /// Active and every parent active.
-    [[nodiscard]] bool ActiveInHierarchy() const;
+    [[nodiscard]] bool ActiveInHierarchy() const { return activeInHierarchy_; }
     /// Activates or deactivates; components below it get their enable or disable calls.
     void SetActive(bool active);
     /// Destroy was asked for; the object goes at the end of the frame.
@@ -106,10 +106,14 @@ private:
     void EnableComponent(Component& c);
     void DisableComponent(Component& c);
     void DestroyTree();
+    /// Brings `activeInHierarchy_` here and below up to date after a change of an active flag
+    /// or of the parent.
+    void RefreshActiveBelow();
 
     Scene* scene_;
     Transform transform_;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;  // kept up to date: asked for on every engine call
     bool destroyPending_ = false;
     Object* parent_ = nullptr;
     std::vector<std::unique_ptr<Object>> children_;

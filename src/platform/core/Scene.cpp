@@ -14,6 +14,7 @@ Entity* HandleRemapper::Map(Entity* source) const {
 
 Scene::Scene() : root_(new Object(*this, "")), templates_(new Object(*this, "#templates")) {
     templates_->activeSelf_ = false;
+    templates_->RefreshActiveBelow();
 }
 
 Scene::~Scene() {
@@ -29,6 +30,7 @@ Object* Scene::CreateObject(std::string name, Object* parent) {
     auto obj = std::unique_ptr<Object>(new Object(*this, std::move(name)));
     Object* raw = obj.get();
     raw->parent_ = parent;
+    raw->RefreshActiveBelow();
     parent->children_.push_back(std::move(obj));
     return raw;
 }
@@ -40,6 +42,7 @@ Object* Scene::CreateTemplate(std::string name, Object* parent) {
 void Scene::CopyTree(const Object& source, Object& copy, HandleRemapper& remapper) {
     remapper.Add(const_cast<Object*>(&source), &copy);
     copy.activeSelf_ = source.activeSelf_;
+    copy.RefreshActiveBelow();
     copy.layer = source.layer;
     copy.transform_.SetLocalPosition(source.transform_.LocalPosition());
     copy.transform_.SetLocalRotation(source.transform_.LocalRotation());

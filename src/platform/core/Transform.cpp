@@ -24,14 +24,24 @@ Vec3 Transform::LossyScale() const {
     return p ? p->LossyScale().Scale(localScale_) : localScale_;
 }
 
+bool Transform::ChangedSince(uint64_t mark) const {
+    for (const Transform* t = this; t != nullptr; t = t->Parent()) {
+        if (t->changedAt_ > mark)
+            return true;
+    }
+    return false;
+}
+
 void Transform::SetPosition(Vec3 world) {
     const Transform* p = Parent();
     localPosition_ = p ? p->InverseTransformPoint(world) : world;
+    MarkChanged();
 }
 
 void Transform::SetRotation(Quat world) {
     const Transform* p = Parent();
     localRotation_ = (p ? p->Rotation().Inverse() * world : world).Normalized();
+    MarkChanged();
 }
 
 void Transform::Rotate(Vec3 degrees, bool worldSpace) {
@@ -40,6 +50,7 @@ void Transform::Rotate(Vec3 degrees, bool worldSpace) {
         SetRotation(q * Rotation());
     } else {
         localRotation_ = (localRotation_ * q).Normalized();
+        MarkChanged();
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/Math.h"
 
 namespace engine {
@@ -15,12 +17,24 @@ public:
     [[nodiscard]] Vec3 LocalPosition() const { return localPosition_; }
     [[nodiscard]] Quat LocalRotation() const { return localRotation_; }
     [[nodiscard]] Vec3 LocalScale() const { return localScale_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
-    void SetLocalRotation(Quat r) { localRotation_ = r.Normalized(); }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        MarkChanged();
+    }
+    void SetLocalRotation(Quat r) {
+        localRotation_ = r.Normalized();
+        MarkChanged();
+    }
+    void SetLocalScale(Vec3 s) {
+        localScale_ = s;
+        MarkChanged();
+    }
     /// Local rotation as Euler angles in degrees.
     [[nodiscard]] Vec3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
-    void SetLocalEulerAngles(Vec3 degrees) { localRotation_ = Quat::Euler(degrees); }
+    void SetLocalEulerAngles(Vec3 degrees) {
+        localRotation_ = Quat::Euler(degrees);
+        MarkChanged();
+    }
 
     /// World position, rotation and the product of the scales up the parent chain.
     [[nodiscard]] Vec3 Position() const;
@@ -44,9 +58,21 @@ public:
     [[nodiscard]] Object& GetObject() const { return *owner_; }
     [[nodiscard]] Transform* Parent() const;
 
+    /// A mark of this moment, for `ChangedSince`: every change of any transform's local values
+    /// or parent takes a later one.
+    [[nodiscard]] static uint64_t Now() { return clock_; }
+    /// Whether this transform or one above it changed its local values or its parent after
+    /// `mark` (from `Now`): if not, every world value reads as it did then. A walk up the
+    /// parents comparing marks, far cheaper than the world values themselves.
+    [[nodiscard]] bool ChangedSince(uint64_t mark) const;
+
 private:
     friend class Object;
+    void MarkChanged() { changedAt_ = ++clock_; }
+
+    inline static uint64_t clock_ = 0;
     Object* owner_;
+    uint64_t changedAt_ = ++clock_;
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_ = Vec3::One();
