@@ -27,9 +27,15 @@ bool RunLoop::AfterFrame() {
         exitStatus_ = 0;
         return true;
     }
-    // A level not won in time is abandoned; so is a game that never reaches a level.
-    bool overdue = reporter_.InLevel() ? reporter_.LevelSimSeconds(scene) > o.maxSimSeconds
-                                       : scene.time.time > o.maxSimSeconds + 60;
+    // A level not won in time is abandoned; so is a game that stays between levels (a level end
+    // nobody leaves, a start-up that never reaches a level) for as long.
+    if (reporter_.InLevel() || reporter_.Finished() != finishedSeen_) {
+        finishedSeen_ = reporter_.Finished();
+        lastLevelActivity_ = scene.time.time;
+    }
+    bool overdue = reporter_.InLevel()
+                       ? reporter_.LevelSimSeconds(scene) > o.maxSimSeconds
+                       : scene.time.time - lastLevelActivity_ > o.maxSimSeconds + 60;
     if (overdue && (o.headless || o.autoplayLevels > 0)) {
         reporter_.Abandon(scene);
         exitStatus_ = 1;

@@ -27,6 +27,8 @@ private:
     LevelReporter reporter_;
     std::unique_ptr<AutoPlayer> player_;
     int exitStatus_ = 0;
+    int finishedSeen_ = 0;
+    double lastLevelActivity_ = 0;  // scene time a level was last in play or reported
 };
 
 }  // namespace magbeads

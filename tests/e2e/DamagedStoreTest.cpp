@@ -636,9 +636,9 @@ TEST_P(DamagedStoreRunTest, IsSetAsideWholeOrReadForItsSoundValuesAndTheGameRuns
 INSTANTIATE_TEST_SUITE_P(Saves, DamagedStoreRunTest, ::testing::ValuesIn(kDamageCases),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
-// Short of one byte, this store's key index loses a row. The store's check runs SQLite's
-// quick_check, which does not compare indexes with their tables, and keeps the file.
-TEST_F(StoreRunTest, DISABLED_DamageOnlyAFullCheckSeesIsSetAside) {
+// Short of one byte, this store's key index loses a row: only SQLite's full integrity check,
+// which compares indexes with their tables, sees it.
+TEST_F(StoreRunTest, DamageOnlyAFullCheckSeesIsSetAside) {
     const std::string save = SoundStore(saveDir_);
     Truncate(save, fs::file_size(save) - 1);
     ASSERT_NE(StoreProblem(save), "");
@@ -649,8 +649,8 @@ TEST_F(StoreRunTest, DISABLED_DamageOnlyAFullCheckSeesIsSetAside) {
     ExpectFreshStore(save, run);
 }
 
-// SQLite's report of a damaged page spans several lines, and the store writes it as it is.
-TEST_F(StoreRunTest, DISABLED_ADamagedFileIsReportedOnOneLine) {
+// SQLite's report of a damaged page spans several lines; the store writes it as one.
+TEST_F(StoreRunTest, ADamagedFileIsReportedOnOneLine) {
     const std::string save = SoundStore(saveDir_);
     FlipBits(save, 1, 24);
     GameRun run = RunGame(save, outDir_, false);

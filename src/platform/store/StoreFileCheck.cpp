@@ -1,5 +1,6 @@
 #include "platform/store/StoreFileCheck.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -24,14 +25,20 @@ bool Exists(const std::string& name) {
 
 /// A failed SQLite call: a file SQLite calls corrupt or foreign is damaged, anything else
 /// (locks, permissions, I/O) says nothing about the file and only makes it unusable now.
+// SQLite's reports may span lines; the log gets one line per problem.
+std::string OneLine(std::string text) {
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
+
 StoreFileCheck FromError(const SqliteResult& result) {
     switch (result.Primary()) {
         case SQLITE_NOTADB:
             return {Verdict::Damaged, "is not an SQLite database"};
         case SQLITE_CORRUPT:
-            return {Verdict::Damaged, "is a damaged database (" + result.message + ")"};
+            return {Verdict::Damaged, "is a damaged database (" + OneLine(result.message) + ")"};
         default:
-            return {Verdict::Unusable, "cannot be read (" + result.message + ")"};
+            return {Verdict::Unusable, "cannot be read (" + OneLine(result.message) + ")"};
     }
 }
 
@@ -111,12 +118,13 @@ StoreFileCheck CheckDatabase(const std::string& path) {
     if (SqliteResult read = QuerySqlite(db.get(), "PRAGMA user_version", version); !read.Ok()) {
         return FromError(read);
     }
-    if (SqliteResult read = QuerySqlite(db.get(), "PRAGMA quick_check", check); !read.Ok()) {
+    // The full check: quick_check does not compare the key index with its table.
+    if (SqliteResult read = QuerySqlite(db.get(), "PRAGMA integrity_check", check); !read.Ok()) {
         return FromError(read);
     }
     if (check.empty() || check.front() != "ok") {
-        std::string first = check.empty() ? "no result" : check.front();
-        return {Verdict::Damaged, "is a damaged database (quick_check: " + first + ")"};
+        std::string first = check.empty() ? "no result" : OneLine(check.front());
+        return {Verdict::Damaged, "is a damaged database (integrity_check: " + first + ")"};
     }
     if (SqliteResult read = QuerySqlite(db.get(), "SELECT name FROM sqlite_schema", tables);
         !read.Ok()) {
