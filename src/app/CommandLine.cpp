@@ -138,6 +138,7 @@ const std::vector<Flag>& Flags() {
          }},
         {"--rv-outcome", true, false,
          [](Options& o, std::string_view v) {
+             o.rewardedVideoOutcomeGiven = true;
              if (v == "watched") {
                  o.rewardedVideoWatched = true;
              } else if (v == "closed") {

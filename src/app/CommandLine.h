@@ -34,6 +34,8 @@ struct Options {
     std::map<std::string, std::string> remote;
     bool rewardedVideoAvailable = true;
     bool rewardedVideoWatched = true;
+    /// --rv-outcome was given: videos end as it says, even for a person playing.
+    bool rewardedVideoOutcomeGiven = false;
     int screenWidth = 1242;
     int screenHeight = 2688;
     std::string screenshotPath;

@@ -50,11 +50,10 @@ void FeedInput(const engine::InputFrame& in, engine::Input& input) {
 }
 
 // Rewarded videos show on the stand-in screen when a person plays. The built-in player, and a
-// run told how videos end (--rv-outcome closed), keep the configured outcome so that runs
-// repeat exactly. The command line keeps no sign of an explicit "--rv-outcome watched", which
-// is the default and so shows the screen too.
+// run told how videos end (--rv-outcome), keep the configured outcome so that runs repeat
+// exactly.
 bool ShowsVideoScreen(const Options& o) {
-    return o.autoplayLevels == 0 && o.rewardedVideoWatched;
+    return o.autoplayLevels == 0 && !o.rewardedVideoOutcomeGiven;
 }
 
 // The game being played and what ties it to the window: its renderer (drawing from its mesh
