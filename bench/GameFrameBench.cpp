@@ -8,6 +8,9 @@
 // and the tube's volume goes where the tube was, so that Bullet meets the same awake bodies and
 // the same contacts. Only Bullet's step is timed.
 //
+// Beads keep the level's size, except that 5,000 are made half as big (scale 1): at the usual
+// size they pile over the walls and pour off the board without end.
+//
 // Windows: "carry" is 300 frames from the first frame the tube holds a bead, once the drop has
 // settled (at most a fifth of the beads awake, or 30 s); "drop" is the 120 frames after the
 // beads were created, while they fall. Counters: beads, awake
@@ -253,9 +256,16 @@ int HeldBeads(BenchGame& game) {
     return held;
 }
 
+// The board holds about a thousand beads of the usual size in one layer; five thousand are
+// made half as big so that they can come to rest on it rather than pour over its walls.
+float ScaleFor(int beads) {
+    return beads > 2000 ? 1.0f : 0.0f;
+}
+
 void BM_GameFrame(benchmark::State& state, Window window) {
     const int beads = static_cast<int>(state.range(0));
-    auto game = std::make_unique<BenchGame>(GameSetup{.levels = 1, .beads = beads, .colours = 4});
+    auto game = std::make_unique<BenchGame>(
+        GameSetup{.levels = 1, .beads = beads, .colours = 4, .beadScale = ScaleFor(beads)});
     if (!ReachWindow(*game, window)) {
         state.SkipWithError("the level ended before the window");
         return;

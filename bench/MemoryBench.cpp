@@ -2,7 +2,7 @@
 // --report -`): its peak resident size, and its resident size each time a level is reported won,
 // read from /proc while the run goes on. A run that keeps what it no longer needs grows from
 // level to level; growth is taken from the report of level 2 to that of level 10 (the same
-// moment of each level). Counters in MiB, growth in KiB.
+// moment of each level). Counters in MiB (levelNMiB: when level N was reported), growth in KiB.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -104,10 +104,9 @@ void BM_HeadlessRunMemory(benchmark::State& state) {
     state.counters["peakMiB"] = mib(m.peakKiB);
     state.counters["levels"] = static_cast<double>(m.afterLevelKiB.size());
     state.counters["allWon"] = m.exitStatus == 0 ? 1 : 0;
-    if (m.afterLevelKiB.size() >= 2)
-        state.counters["level2MiB"] = mib(m.afterLevelKiB[1]);
+    for (size_t i = 0; i < m.afterLevelKiB.size(); ++i)
+        state.counters["level" + std::to_string(i + 1) + "MiB"] = mib(m.afterLevelKiB[i]);
     if (m.afterLevelKiB.size() >= static_cast<size_t>(kLevels)) {
-        state.counters["level10MiB"] = mib(m.afterLevelKiB[kLevels - 1]);
         state.counters["growthKiB"] =
             static_cast<double>(m.afterLevelKiB[kLevels - 1] - m.afterLevelKiB[1]);
     }

@@ -125,7 +125,14 @@ def main():
             "", "-", None)
         growth = counter(memory, "growthKiB")
         if growth is not None:
-            row("Resident growth, level 2 → 10", f"{growth:.0f} KiB", "", "", "none",
+            levels = [counter(memory, f"level{i}MiB") for i in range(1, 11)]
+            steps = [(levels[i] - levels[i - 1], i + 1) for i in range(2, 10)
+                     if levels[i] is not None and levels[i - 1] is not None]
+            where = ""
+            if steps and max(steps)[0] > 0:
+                size, level = max(steps)
+                where = f" (most at level {level}: {size * 1024:.0f} KiB)"
+            row("Resident growth, level 2 → 10", f"{growth:.0f} KiB{where}", "", "", "none",
                 growth <= 0)
 
     world = get("BM_WorldStep/awake")

@@ -91,10 +91,15 @@ void BenchGame::Retune(const GameSetup& setup) {
         gm.ForceToLevelID = chosen;
         chosenLevel_ = chosen;
     }
-    if (setup.beads > 0) {
-        for (const auto& handle : gm.levels) {
-            if (LevelController* level = handle.Get())
-                level->BallCount = setup.beads - 1;
+    for (const auto& handle : gm.levels) {
+        LevelController* level = handle.Get();
+        if (level == nullptr)
+            continue;
+        if (setup.beads > 0)
+            level->BallCount = setup.beads - 1;
+        if (setup.beadScale > 0) {
+            level->BallScale = setup.beadScale;
+            level->BallScales.clear();
         }
     }
 }

@@ -42,6 +42,8 @@ struct GameSetup {
     /// as many compartments: the scene's own such level if it has one, else its first level
     /// moved there with the colour table's first colours.
     int colours = 0;
+    /// When above 0, every regular level gives its beads this one scale.
+    float beadScale = 0;
     uint64_t seed = 1;
 };
 

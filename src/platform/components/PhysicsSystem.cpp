@@ -11,8 +11,26 @@ namespace engine {
 
 namespace {
 
+// The world position and rotation of `t` in one walk up its parents, worked out as
+// Transform::Position and Transform::Rotation do, so that the results agree to the bit.
 PhysicsPose WorldPose(const Transform& t) {
-    return {t.Position(), t.Rotation()};
+    constexpr int kMaxDepth = 32;
+    const Transform* chain[kMaxDepth];
+    int n = 0;
+    for (const Transform* p = &t; p != nullptr; p = p->Parent()) {
+        if (n == kMaxDepth)
+            return {t.Position(), t.Rotation()};
+        chain[n++] = p;
+    }
+    Vec3 position = t.LocalPosition();
+    for (int i = 1; i < n; ++i) {
+        const Transform& a = *chain[i];
+        position = a.LocalPosition() + a.LocalRotation() * position.Scale(a.LocalScale());
+    }
+    Quat rotation = chain[n - 1]->LocalRotation();
+    for (int i = n - 2; i >= 0; --i)
+        rotation = rotation * chain[i]->LocalRotation();
+    return {position, rotation};
 }
 
 Vec3 Abs(Vec3 v) {
@@ -296,7 +314,10 @@ void PhysicsSystem::PushTransforms() {
             world_.SetColliderLayer(e.id, layer);
             e.lastLayer = layer;
         }
-        if (!c->GetTransform().ChangedSince(e.seen) && c->center == e.lastCenter)
+        // A pull moves a body's own object only, which moves none of its colliders within it.
+        const uint64_t seen =
+            e.bodySlot == kNoBody ? e.seen : std::max(e.seen, bodies_[e.bodySlot].pulledAt);
+        if (!c->GetTransform().ChangedSince(seen) && c->center == e.lastCenter)
             continue;
         e.seen = Transform::Now();
         e.lastCenter = c->center;
@@ -334,13 +355,15 @@ void PhysicsSystem::PullTransforms() {
         t.SetPosition(pose.position);
         t.SetRotation(pose.rotation);
         b.lastPose = WorldPose(t);
-        b.seen = Transform::Now();
+        b.seen = b.pulledAt = Transform::Now();
     }
 }
 
 void PhysicsSystem::Step(float /*seconds*/) {
-    EnablePendingBodies();
+    // New bodies join after the push: a scale or pose first given to a bead after its copy was
+    // made (spawning does that) then reshapes it while Bullet does not hold it yet.
     PushTransforms();
+    EnablePendingBodies();
     pulledThisStep_ = false;
     world_.Step(this);
     if (!pulledThisStep_)

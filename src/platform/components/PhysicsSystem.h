@@ -46,8 +46,9 @@ private:
     struct BodyEntry {
         Handle<Rigidbody> component;
         BodyId id;
-        PhysicsPose lastPose;  // the transform's world pose as last pushed or pulled
-        uint64_t seen = 0;     // Transform::Now() when lastPose was taken
+        PhysicsPose lastPose;   // the transform's world pose as last pushed or pulled
+        uint64_t seen = 0;      // Transform::Now() when lastPose was taken
+        uint64_t pulledAt = 0;  // Transform::Now() after its pose was last pulled from the world
     };
     static constexpr uint32_t kNoBody = UINT32_MAX;
     struct ColliderEntry {
