@@ -11,9 +11,23 @@ namespace engine {
 
 namespace {
 
+// Whether every object above `t` sits at the origin, unturned and unscaled (boards and their
+// holders mostly do), so that its world placement is its local one.
+bool UnderPlainParents(const Transform& t) {
+    for (const Transform* p = t.Parent(); p != nullptr; p = p->Parent()) {
+        if (!(p->LocalPosition() == Vec3{} && p->LocalRotation() == Quat{} &&
+              p->LocalScale() == Vec3::One()))
+            return false;
+    }
+    return true;
+}
+
 // The world position and rotation of `t` in one walk up its parents, worked out as
-// Transform::Position and Transform::Rotation do, so that the results agree to the bit.
+// Transform::Position and Transform::Rotation do, so that the results agree to the bit (plain
+// parents change nothing, but the sign of a zero).
 PhysicsPose WorldPose(const Transform& t) {
+    if (UnderPlainParents(t))
+        return {t.LocalPosition(), t.LocalRotation()};
     constexpr int kMaxDepth = 32;
     const Transform* chain[kMaxDepth];
     int n = 0;
@@ -352,8 +366,13 @@ void PhysicsSystem::PullTransforms() {
             continue;
         PhysicsPose pose = world_.GetPose(b.id);
         Transform& t = rb->GetTransform();
-        t.SetPosition(pose.position);
-        t.SetRotation(pose.rotation);
+        if (UnderPlainParents(t)) {
+            t.SetLocalPosition(pose.position);
+            t.SetLocalRotation(pose.rotation);
+        } else {
+            t.SetPosition(pose.position);
+            t.SetRotation(pose.rotation);
+        }
         b.lastPose = WorldPose(t);
         b.seen = b.pulledAt = Transform::Now();
     }
