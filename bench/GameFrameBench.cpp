@@ -159,7 +159,9 @@ FrameState Snapshot(BenchGame& game) {
         engine::Rigidbody* body = ball ? ball->Body() : nullptr;
         engine::Collider* collider = ball ? ball->collider.Get() : nullptr;
         const engine::BodyId id = body ? physics.BodyOf(*body) : engine::BodyId{};
-        b.present = !id.IsNull() && collider != nullptr && collider->IsActiveAndEnabled();
+        // A bead made this frame joins the world at the next step, where the push puts it.
+        b.present = !id.IsNull() && world.IsBodyEnabled(id) && collider != nullptr &&
+                    collider->IsActiveAndEnabled();
         if (b.present) {
             const engine::PhysicsPose pose = world.GetPose(id);
             b.position = pose.position;
