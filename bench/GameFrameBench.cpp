@@ -11,6 +11,9 @@
 // Beads keep the level's size, except that 5,000 are made half as big (scale 1): at the usual
 // size they pile over the walls and pour off the board without end.
 //
+// The game's benchmark also times Bullet's own step inside its frames (bulletUs), and gives
+// what the engine and the game add to it per bead and Bullet step (overheadNsPerBeadStep).
+//
 // Windows: "carry" is 300 frames from the first frame the tube holds a bead, once the drop has
 // settled (at most a fifth of the beads awake, or 30 s); "drop" is the 120 frames after the
 // beads were created, while they fall. Counters: beads, awake
@@ -30,6 +33,7 @@
 #include <vector>
 
 #include "BenchGame.h"
+#include "BulletStepClock.h"
 #include "board/BallController.h"
 #include "board/MagTubeController.h"
 #include "game/GameManager.h"
@@ -277,19 +281,32 @@ void BM_GameFrame(benchmark::State& state, Window window) {
     RecordScene(*game, r);
     engine::PhysicsWorld& world = game->App().Runtime().Physics().World();
     const long framesBefore = game->Scene().time.frameCount;
-    double awake = 0, held = 0;
+    double awake = 0, held = 0, frameSeconds = 0;
+    BulletStepClock::Reset();
     for (auto _ : state) {
         r.frames.push_back(Snapshot(*game));
         game->BeforeFrame();
         const auto start = Clock::now();
-        game->Frame();
+        {
+            BulletStepClock::Span bullet;
+            game->Frame();
+        }
         const auto end = Clock::now();
         game->AfterFrame();
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        const double seconds = std::chrono::duration<double>(end - start).count();
+        state.SetIterationTime(seconds);
+        frameSeconds += seconds;
         awake += static_cast<double>(world.AwakeBodyCount());
         held += HeldBeads(*game);
     }
     const double n = static_cast<double>(state.iterations());
+    // Bullet's own step inside the frames, and what the engine and the game add to it.
+    const double bullet = BulletStepClock::Seconds() / n;
+    const double frame = state.iterations() > 0 ? frameSeconds / n : 0;
+    const double steps = static_cast<double>(BulletStepClock::Steps());
+    state.counters["bulletUs"] = bullet * 1e6;
+    state.counters["overheadNsPerBeadStep"] =
+        steps > 0 ? (frame - bullet) * n / steps / game->Beads() * 1e9 : 0;
     state.counters["beads"] = static_cast<double>(game->Beads());
     state.counters["awake"] = awake / n;
     state.counters["held"] = held / n;

@@ -86,12 +86,20 @@ def main():
             if beads == 5000 and window == "carry":
                 goal, ok = "≤ 16.7 ms (most at rest)", (g <= 16.7e-3 if g else None)
             row(f"Frame, {beads} beads, {label}", engine,
-                f"Bullet {time_text(r)}" if r else "-",
+                f"plain Bullet {time_text(r)}" if r else "-",
                 f"{ratio:.2f}" if ratio else "-", goal, ok)
-            if beads == 101 and window == "carry" and g and r:
-                per_bead = (g - r) / beads * 1e9
-                row("  frame − Bullet, per bead and step", f"{per_bead:.0f} ns", "", "",
-                    "≤ 50 ns", per_bead <= 50)
+            inner = counter(game, "bulletUs")
+            per_bead = counter(game, "overheadNsPerBeadStep")
+            if g and inner:
+                added = g - inner * 1e-6
+                share = added / (inner * 1e-6)
+                goal_here = beads == 101 and window == "carry"
+                row("  its own Bullet step; what engine and game add",
+                    f"{time_text(inner * 1e-6)}; +{time_text(added)} ({share:.0%})", "", "",
+                    "≤ 10 %" if goal_here else "-", share <= 0.1 if goal_here else None)
+                if per_bead is not None:
+                    row("  engine and game, per bead and step", f"{per_bead:.0f} ns", "", "",
+                        "≤ 50 ns" if goal_here else "-", per_bead <= 50 if goal_here else None)
 
     load_level = get("BM_ResetLoadLevel")
     by_hand = get("BM_HandBuiltLevel")
@@ -140,7 +148,7 @@ def main():
     if world and plain:
         ratio = world["seconds"] / plain["seconds"]
         row("PhysicsWorld step, 101 awake spheres", time_text(world["seconds"]),
-            f"Bullet {time_text(plain['seconds'])}", f"{ratio:.2f}", "-", None)
+            f"plain Bullet {time_text(plain['seconds'])}", f"{ratio:.2f}", "-", None)
 
     print(f"Machine: {info.get('nproc', '?')} × {info.get('cpu', '?')}, "
           f"load average {info.get('load', '?')} at the start; "
