@@ -12,15 +12,15 @@ namespace engine {
 
 namespace {
 
-MeshData Sphere(MeshSpec&) {
+MeshData Sphere(MeshRecipe&) {
     return SphereMesh(0.5f, 32);
 }
 
-MeshData Cube(MeshSpec&) {
+MeshData Cube(MeshRecipe&) {
     return RoundedBoxMesh({0.5f, 0.5f, 0.5f}, 0.08f, 4);
 }
 
-MeshData Capsule(MeshSpec&) {
+MeshData Capsule(MeshRecipe&) {
     // Diameter 0.5, length 1 along y.
     std::vector<LathePoint> profile;
     AddArc(profile, {0, -0.25f}, 0.25f, -90, 0, 8);
@@ -31,7 +31,7 @@ MeshData Capsule(MeshSpec&) {
     return std::move(b).Build();
 }
 
-MeshData Coin(MeshSpec&) {
+MeshData Coin(MeshRecipe&) {
     // Diameter 1, thickness 0.18: a sunken face inside a raised rim with a rounded edge.
     const float face = 0.065f, rim = 0.09f;
     std::vector<LathePoint> profile = {{0, -face}, {0.33f, -face, true}, {0.36f, -rim, true}};
@@ -46,15 +46,15 @@ MeshData Coin(MeshSpec&) {
     return std::move(b).Build();
 }
 
-MeshData Donut(MeshSpec&) {
+MeshData Donut(MeshRecipe&) {
     return TorusMesh(0.3f, 0.2f, 40, 20);
 }
 
-MeshData Ring(MeshSpec&) {
+MeshData Ring(MeshRecipe&) {
     return TorusMesh(0.41f, 0.09f, 48, 16);
 }
 
-MeshData Star(MeshSpec&) {
+MeshData Star(MeshRecipe&) {
     // Five points 0.5 from the centre, one pointing along +z; a puffed, facetted top and bottom.
     const float rim = 0.07f, peak = 0.17f;
     std::array<Vec3, 10> outline;
@@ -75,15 +75,15 @@ MeshData Star(MeshSpec&) {
     return std::move(b).Build();
 }
 
-MeshData Icosphere(MeshSpec&) {
+MeshData Icosphere(MeshRecipe&) {
     return IcosphereMesh(0.5f, 1, true);
 }
 
-MeshData Cylinder(MeshSpec&) {
+MeshData Cylinder(MeshRecipe&) {
     return CylinderMesh(0.5f, 1.0f, 0.05f, 40);
 }
 
-MeshData Pyramid(MeshSpec&) {
+MeshData Pyramid(MeshRecipe&) {
     // Square base of side 1 at y = -0.4, apex at y = 0.4.
     const Vec3 apex{0, 0.4f, 0};
     const std::array<Vec3, 4> base = {

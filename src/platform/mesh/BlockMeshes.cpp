@@ -11,13 +11,13 @@ namespace engine {
 
 namespace {
 
-MeshData Box(MeshSpec& s) {
+MeshData Box(MeshRecipe& s) {
     Vec3 size{s.Number("x", 1, 1e-3f, 1e3f), s.Number("y", 1, 1e-3f, 1e3f),
               s.Number("z", 1, 1e-3f, 1e3f)};
     return BoxMesh(size * 0.5f);
 }
 
-MeshData RoundedBox(MeshSpec& s) {
+MeshData RoundedBox(MeshRecipe& s) {
     Vec3 size{s.Number("x", 1, 1e-3f, 1e3f), s.Number("y", 1, 1e-3f, 1e3f),
               s.Number("z", 1, 1e-3f, 1e3f)};
     float radius = s.Number("radius", 0.1f, 0, 1e3f);
@@ -25,7 +25,7 @@ MeshData RoundedBox(MeshSpec& s) {
     return RoundedBoxMesh(size * 0.5f, radius, segments);
 }
 
-MeshData Tube(MeshSpec& s) {
+MeshData Tube(MeshRecipe& s) {
     // A pipe open at both ends: outer radius, wall thickness, length along y.
     float radius = s.Number("radius", 0.5f, 1e-3f, 1e3f);
     float height = s.Number("height", 1, 1e-3f, 1e3f);
@@ -39,7 +39,7 @@ MeshData Tube(MeshSpec& s) {
     return std::move(b).Build();
 }
 
-MeshData Plane(MeshSpec& s) {
+MeshData Plane(MeshRecipe& s) {
     // One face looking up +y, centred on the origin.
     float hx = s.Number("x", 1, 1e-3f, 1e4f) / 2, hz = s.Number("z", 1, 1e-3f, 1e4f) / 2;
     std::array<Vec3, 4> ring = {Vec3{-hx, 0, -hz}, {-hx, 0, hz}, {hx, 0, hz}, {hx, 0, -hz}};
@@ -48,20 +48,20 @@ MeshData Plane(MeshSpec& s) {
     return std::move(b).Build();
 }
 
-MeshData Cone(MeshSpec& s) {
+MeshData Cone(MeshRecipe& s) {
     float radius = s.Number("radius", 0.5f, 1e-3f, 1e3f);
     float height = s.Number("height", 1, 1e-3f, 1e3f);
     return ConeMesh(radius, height, s.Integer("segments", 32, 3, 256));
 }
 
-MeshData Disc(MeshSpec& s) {
+MeshData Disc(MeshRecipe& s) {
     float radius = s.Number("radius", 0.5f, 1e-3f, 1e3f);
     float height = s.Number("height", 0.1f, 1e-3f, 1e3f);
     float bevel = s.Number("bevel", 0.02f, 0, 1e3f);
     return CylinderMesh(radius, height, bevel, s.Integer("segments", 48, 3, 256));
 }
 
-MeshData Torus(MeshSpec& s) {
+MeshData Torus(MeshRecipe& s) {
     float major = s.Number("major", 0.35f, 1e-3f, 1e3f);
     float minor = s.Number("minor", 0.15f, 1e-3f, 1e3f);
     return TorusMesh(major, std::min(minor, major), s.Integer("segments", 40, 3, 256),

@@ -60,7 +60,7 @@ void AddStemAndLeaf(MeshBuilder& b, float top, bool stem, bool leaf, float stemL
     }
 }
 
-MeshData Fruit(MeshSpec& s) {
+MeshData Fruit(MeshRecipe& s) {
     std::string shape =
         s.Choice("shape", "apple",
                  {"apple", "orange", "lemon", "lime", "pear", "peach", "strawberry", "pumpkin",
@@ -228,7 +228,7 @@ MeshData SwirlDisc(float radius, float thickness) {
     return RevolveMesh(profile, 24, 72, {}, swirl);
 }
 
-MeshData Candy(MeshSpec& s) {
+MeshData Candy(MeshRecipe& s) {
     std::string style =
         s.Choice("style", "wrapped", {"wrapped", "swirl", "lollipop", "drop", "bean", "heart"});
     MeshBuilder b;
@@ -295,7 +295,7 @@ MeshData Candy(MeshSpec& s) {
     return mesh;
 }
 
-MeshData Pie(MeshSpec& s) {
+MeshData Pie(MeshRecipe& s) {
     std::string top = s.Choice("top", "lattice", {"lattice", "plain"});
     MeshBuilder b;
     std::vector<LathePoint> dish = {
@@ -322,7 +322,7 @@ MeshData Pie(MeshSpec& s) {
     return mesh;
 }
 
-MeshData Sandwich(MeshSpec& s) {
+MeshData Sandwich(MeshRecipe& s) {
     int layers = s.Integer("layers", 2, 1, 3);
     // A triangle with rounded corners, seen from above.
     std::vector<Vec2> outline;
@@ -362,7 +362,7 @@ MeshData Sandwich(MeshSpec& s) {
     return mesh;
 }
 
-MeshData Bagel(MeshSpec& s) {
+MeshData Bagel(MeshRecipe& s) {
     bool seeds = s.Flag("seeds", true);
     MeshBuilder b;
     auto toast = [](Vec3 p, float, float) {

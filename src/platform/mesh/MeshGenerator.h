@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "platform/mesh/MeshData.h"
-#include "platform/mesh/MeshSpec.h"
+#include "platform/mesh/MeshRecipe.h"
 
 namespace engine {
 
@@ -14,8 +14,8 @@ struct MeshGenerator {
     std::string_view name;
     /// The parameters it takes, with ranges and defaults, for messages and documentation.
     std::string_view parameters;
-    /// Builds the mesh, reading its parameters from the spec (problems stay in the spec).
-    MeshData (*build)(MeshSpec& spec);
+    /// Builds the mesh, reading its parameters from the recipe (problems stay in the recipe).
+    MeshData (*build)(MeshRecipe& spec);
 };
 
 /// The ten bead shapes, in the order of the game's bead shape enumeration.

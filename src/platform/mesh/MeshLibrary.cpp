@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/mesh/MeshRecipe.h"
 #include "platform/mesh/MeshShapes.h"
-#include "platform/mesh/MeshSpec.h"
 
 namespace engine {
 
@@ -46,7 +46,7 @@ std::vector<Vec3> SupportPoints(const MeshData& mesh) {
 MeshLibrary::Entry* MeshLibrary::Lookup(std::string_view spec, std::string* error) {
     if (auto it = bySpelling_.find(std::string(spec)); it != bySpelling_.end())
         return it->second;
-    std::optional<MeshSpec> parsed = MeshSpec::Parse(spec, error);
+    std::optional<MeshRecipe> parsed = MeshRecipe::Parse(spec, error);
     if (!parsed)
         return nullptr;
     std::string canonical = parsed->Canonical();

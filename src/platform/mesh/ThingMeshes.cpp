@@ -62,7 +62,7 @@ std::function<Vec3(float)> SphereCircle(Vec3 axis, float offset, float sphere) {
     };
 }
 
-MeshData Gem(MeshSpec& s) {
+MeshData Gem(MeshRecipe& s) {
     std::string cut = s.Choice("cut", "round", {"round", "emerald", "heart", "drop"});
     int facets = s.Integer("facets", 8, 3, 24);
     std::vector<Vec2> outline;
@@ -156,7 +156,7 @@ MeshData Geodesic(float radius, Color corner, Color other) {
     return std::move(b).Build();
 }
 
-MeshData Ball(MeshSpec& s) {
+MeshData Ball(MeshRecipe& s) {
     std::string pattern = s.Choice(
         "pattern", "plain",
         {"plain", "basket", "soccer", "volley", "tennis", "baseball", "beach", "golf", "football"});
@@ -239,7 +239,7 @@ MeshData Ball(MeshSpec& s) {
     return Finish(std::move(b));
 }
 
-MeshData Can(MeshSpec& s) {
+MeshData Can(MeshRecipe& s) {
     bool band = s.Flag("band", true);
     MeshBuilder b;
     auto lathe = [&](std::vector<LathePoint> profile, Color c) {
@@ -265,7 +265,7 @@ MeshData Can(MeshSpec& s) {
     return Finish(std::move(b));
 }
 
-MeshData Bottle(MeshSpec& s) {
+MeshData Bottle(MeshRecipe& s) {
     bool label = s.Flag("label", true);
     Color cap = s.Colour("cap", Fixed(0.9f, 0.9f, 0.9f));
     MeshBuilder b;
@@ -289,7 +289,7 @@ MeshData Bottle(MeshSpec& s) {
     return Finish(std::move(b));
 }
 
-MeshData Present(MeshSpec& s) {
+MeshData Present(MeshRecipe& s) {
     Color ribbon = s.Colour("ribbon", kWhite);
     bool bow = s.Flag("bow", true);
     MeshBuilder b;
@@ -305,7 +305,7 @@ MeshData Present(MeshSpec& s) {
     return Finish(std::move(b));
 }
 
-MeshData Fish(MeshSpec& s) {
+MeshData Fish(MeshRecipe& s) {
     int stripes = s.Integer("stripes", 0, 0, 8);
     bool fins = s.Flag("fins", true);
     MeshBuilder b;
@@ -356,7 +356,7 @@ MeshData Fish(MeshSpec& s) {
     return Finish(std::move(b));
 }
 
-MeshData Planet(MeshSpec& s) {
+MeshData Planet(MeshRecipe& s) {
     std::string kind = s.Choice("kind", "earth", {"earth", "saturn", "sun", "moon"});
     MeshBuilder b;
     if (kind == "earth") {
@@ -409,7 +409,7 @@ MeshData Planet(MeshSpec& s) {
     return Finish(std::move(b));
 }
 
-MeshData Face(MeshSpec& s) {
+MeshData Face(MeshRecipe& s) {
     std::string mood = s.Choice("mood", "smile", {"smile", "laugh", "angry", "love", "like"});
     MeshBuilder b;
     const float R = 0.5f;
@@ -488,7 +488,7 @@ MeshData Face(MeshSpec& s) {
     return Finish(std::move(b));
 }
 
-MeshData Virus(MeshSpec& s) {
+MeshData Virus(MeshRecipe& s) {
     int spikes = s.Integer("spikes", 14, 0, 48);
     MeshBuilder b;
     b.Append(SphereMesh(0.32f, 40,

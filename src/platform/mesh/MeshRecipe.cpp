@@ -1,4 +1,4 @@
-#include "platform/mesh/MeshSpec.h"
+#include "platform/mesh/MeshRecipe.h"
 
 #include <charconv>
 #include <cmath>
@@ -32,13 +32,13 @@ std::string Quoted(std::string_view s) {
 
 }  // namespace
 
-std::optional<MeshSpec> MeshSpec::Parse(std::string_view text, std::string* error) {
-    auto fail = [&](const std::string& message) -> std::optional<MeshSpec> {
+std::optional<MeshRecipe> MeshRecipe::Parse(std::string_view text, std::string* error) {
+    auto fail = [&](const std::string& message) -> std::optional<MeshRecipe> {
         if (error)
             *error = "mesh " + Quoted(text) + ": " + message;
         return std::nullopt;
     };
-    MeshSpec spec;
+    MeshRecipe spec;
     std::size_t colon = text.find(':');
     std::string_view name = Trim(text.substr(0, colon));
     if (!IsWord(name))
@@ -65,7 +65,7 @@ std::optional<MeshSpec> MeshSpec::Parse(std::string_view text, std::string* erro
     return spec;
 }
 
-std::string MeshSpec::Canonical() const {
+std::string MeshRecipe::Canonical() const {
     std::string out = name_;
     char sep = ':';
     for (const auto& [key, value] : params_) {
@@ -78,18 +78,18 @@ std::string MeshSpec::Canonical() const {
     return out;
 }
 
-const std::string* MeshSpec::Raw(std::string_view key) {
+const std::string* MeshRecipe::Raw(std::string_view key) {
     read_.emplace(key);
     auto it = params_.find(key);
     return it == params_.end() ? nullptr : &it->second;
 }
 
-void MeshSpec::Fail(std::string message) {
+void MeshRecipe::Fail(std::string message) {
     if (problem_.empty())
         problem_ = std::move(message);
 }
 
-float MeshSpec::Number(std::string_view key, float fallback, float min, float max) {
+float MeshRecipe::Number(std::string_view key, float fallback, float min, float max) {
     const std::string* raw = Raw(key);
     if (!raw)
         return fallback;
@@ -107,7 +107,7 @@ float MeshSpec::Number(std::string_view key, float fallback, float min, float ma
     return value;
 }
 
-int MeshSpec::Integer(std::string_view key, int fallback, int min, int max) {
+int MeshRecipe::Integer(std::string_view key, int fallback, int min, int max) {
     const std::string* raw = Raw(key);
     if (!raw)
         return fallback;
@@ -125,8 +125,8 @@ int MeshSpec::Integer(std::string_view key, int fallback, int min, int max) {
     return value;
 }
 
-std::string MeshSpec::Choice(std::string_view key, std::string_view fallback,
-                             std::initializer_list<std::string_view> options) {
+std::string MeshRecipe::Choice(std::string_view key, std::string_view fallback,
+                               std::initializer_list<std::string_view> options) {
     const std::string* raw = Raw(key);
     if (!raw)
         return std::string(fallback);
@@ -140,7 +140,7 @@ std::string MeshSpec::Choice(std::string_view key, std::string_view fallback,
     return std::string(fallback);
 }
 
-bool MeshSpec::Flag(std::string_view key, bool fallback) {
+bool MeshRecipe::Flag(std::string_view key, bool fallback) {
     const std::string* raw = Raw(key);
     if (!raw)
         return fallback;
@@ -150,7 +150,7 @@ bool MeshSpec::Flag(std::string_view key, bool fallback) {
     return fallback;
 }
 
-Color MeshSpec::Colour(std::string_view key, Color fallback) {
+Color MeshRecipe::Colour(std::string_view key, Color fallback) {
     const std::string* raw = Raw(key);
     if (!raw)
         return fallback;
@@ -164,7 +164,7 @@ Color MeshSpec::Colour(std::string_view key, Color fallback) {
     return {channel(16), channel(8), channel(0), fallback.a};
 }
 
-std::string MeshSpec::Problem() const {
+std::string MeshRecipe::Problem() const {
     if (!problem_.empty())
         return problem_;
     for (const auto& [key, value] : params_)

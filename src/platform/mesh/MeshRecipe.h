@@ -13,10 +13,10 @@ namespace engine {
 
 /// A mesh name with its parameters, as written "Gem:facets=8,cut=drop". Generators read the
 /// parameters through the typed getters, which note any value that is malformed or out of range.
-class MeshSpec {
+class MeshRecipe {
 public:
     /// Splits `text` into name and parameters; nullopt with `error` set when it is malformed.
-    static std::optional<MeshSpec> Parse(std::string_view text, std::string* error);
+    static std::optional<MeshRecipe> Parse(std::string_view text, std::string* error);
 
     [[nodiscard]] const std::string& Name() const { return name_; }
     /// The name and the parameters sorted by key: equal meshes have equal keys.
