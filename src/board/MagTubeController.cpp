@@ -187,6 +187,7 @@ void MagTubeController::ResetAllBalls(bool resetDrag) {
             SetBodyDrag(*body, defaultDrag);
         ball->SetNonKinematic();
     }
+    LetGoOfBeadsThatLeftWhileLocked();
 }
 
 void MagTubeController::GrabBall(BallController& ball) {

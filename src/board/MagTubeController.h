@@ -114,7 +114,8 @@ public:
     void CheckTransformBoundaries();
     /// Moves the beads that are direct children of the tube back under the board.
     void RemoveAllChildBalls(bool resetDrag);
-    /// Puts every bead of the level back under the board, unlocked.
+    /// Puts every bead of the level back under the board, unlocked; listed beads that left the
+    /// volume while locked are let go as if they left now.
     void ResetAllBalls(bool resetDrag);
     /// Takes a bead into the tube: layer, parent, drag and lock timer.
     void GrabBall(BallController& ball);
@@ -147,8 +148,13 @@ private:
     [[nodiscard]] GameManager* Game();
     [[nodiscard]] engine::Object* BoardObject();
     void MoveUnderBoard(BallController& ball);
+    [[nodiscard]] bool IsListed(BallController& ball) const;
     /// Removes `ball`'s first entry from `capturedBalls` if it is listed.
     void Unlist(BallController& ball);
+    /// A bead out of the volume and not locked: unlisted, stopped, back on the board's terms.
+    void LetGo(BallController& ball);
+    /// Lets go of the beads whose leaving was put off while they were locked.
+    void LetGoOfBeadsThatLeftWhileLocked();
     void ScaleBall(BallController& ball, float scale) const;
     void Regrow(BallController& ball) const;
     void Pull(BallController& ball);
@@ -157,6 +163,10 @@ private:
     void ClearSkinModel();
     void ShowSkinModel(const engine::Object& prefab);
     void ApplyMovement(engine::Vec2 pixels);
+
+    /// Listed beads that left the volume while locked: they leave the list once unlocked, as no
+    /// second leave comes for them.
+    std::vector<engine::Handle<BallController>> leftWhileLocked_;
 };
 
 }  // namespace magbeads

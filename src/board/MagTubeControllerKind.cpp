@@ -67,6 +67,7 @@ void MagTubeController::ClearCapturedBalls() {
         }
     }
     capturedBalls.clear();
+    leftWhileLocked_.clear();
 }
 
 void MagTubeController::SetSuctionTriggerRadius(float radius) {

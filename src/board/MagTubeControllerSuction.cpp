@@ -14,13 +14,17 @@
 namespace magbeads {
 
 void MagTubeController::OnTriggerEnter(engine::Collider& other) {
-    if (MagTubeIsOff)
-        return;
     BallController* ball = BallController::FromCollider(other);
-    if (ball == nullptr || ball->isHoldingNonKinematic)
+    if (ball == nullptr)
         return;
+    // Back inside: its put-off leave no longer stands.
+    std::erase(leftWhileLocked_, engine::Handle<BallController>(ball));
+    if (MagTubeIsOff || ball->isHoldingNonKinematic)
+        return;
+    // Listed once however often it comes back: one leave unlists it.
+    if (!IsListed(*ball))
+        capturedBalls.emplace_back(ball);
     ball->captured = true;
-    capturedBalls.emplace_back(ball);
     if (!GetScene().input.GetMouseButton())
         return;
     if (!IsOfKind(*ball) || ball->ballIsReturningToBoard)
@@ -90,18 +94,43 @@ void MagTubeController::OnTriggerExit(engine::Collider& other) {
         Unlist(*ball);
         return;
     }
-    if (ball->isHoldingNonKinematic)
+    if (ball->isHoldingNonKinematic) {
+        // Its leave is put off until it is unlocked.
+        engine::Handle<BallController> handle(ball);
+        if (ball->captured && std::find(leftWhileLocked_.begin(), leftWhileLocked_.end(), handle) ==
+                                  leftWhileLocked_.end())
+            leftWhileLocked_.push_back(handle);
         return;
-    ball->SetNonKinematic();
-    Unlist(*ball);
-    MoveUnderBoard(*ball);
-    if (engine::Rigidbody* body = ball->Body()) {
+    }
+    LetGo(*ball);
+}
+
+void MagTubeController::LetGo(BallController& ball) {
+    ball.SetNonKinematic();
+    Unlist(ball);
+    MoveUnderBoard(ball);
+    if (engine::Rigidbody* body = ball.Body()) {
         body->SetVelocity({});
         SetBodyDrag(*body, defaultDrag);
     }
-    ball->SetObjectLayer(defaultLayer);
-    if (ball->downScaled)
-        Regrow(*ball);
+    ball.SetObjectLayer(defaultLayer);
+    if (ball.downScaled)
+        Regrow(ball);
+}
+
+void MagTubeController::LetGoOfBeadsThatLeftWhileLocked() {
+    std::vector<engine::Handle<BallController>> left;
+    left.swap(leftWhileLocked_);
+    for (const auto& handle : left) {
+        BallController* ball = handle.Get();
+        if (ball != nullptr && !ball->isHoldingNonKinematic)
+            LetGo(*ball);
+    }
+}
+
+bool MagTubeController::IsListed(BallController& ball) const {
+    return std::find(capturedBalls.begin(), capturedBalls.end(),
+                     engine::Handle<BallController>(&ball)) != capturedBalls.end();
 }
 
 void MagTubeController::Unlist(BallController& ball) {

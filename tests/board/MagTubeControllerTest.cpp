@@ -121,13 +121,42 @@ TEST(MagTubeControllerTest, ALockedBeadStaysListedWhenItLeavesTheVolumeUntilTheF
     ctx.RunFor(0.5f);
     ctx.Press(kLowPress);
     ASSERT_TRUE(ctx.RunUntil([&] { return bead->isKinematic; }, 2));
-    bead->GetTransform().SetLocalPosition({0, 5, 0});  // out of the capsule, still a child
+    bead->GetTransform().SetLocalPosition({3, 0, 0});  // out of the capsule, still a child
     ctx.Frames(3);
     EXPECT_TRUE(bead->captured);
     EXPECT_TRUE(bead->isKinematic);
     ctx.Release();
     EXPECT_FALSE(bead->isKinematic);
     EXPECT_EQ(bead->GetObject().Parent(), &ctx.board->GetObject());
+    EXPECT_FALSE(bead->captured) << "its put-off leave counts once it is unlocked";
+    EXPECT_TRUE(ctx.tube->capturedBalls.empty());
+    EXPECT_EQ(bead->GetObject().layer, ctx.tube->defaultLayer);
+
+    // Far from the tube now: the next finger down must not take it.
+    ctx.RunFor(0.5f);
+    ctx.Press(kLowPress);
+    ctx.Frames(2);
+    EXPECT_EQ(bead->GetObject().Parent(), &ctx.board->GetObject());
+    EXPECT_EQ(bead->Body()->drag, layout::kBeadDrag);
+}
+
+TEST(MagTubeControllerTest, ALockedBeadThatLeavesAndComesBackStaysListedWhenTheFingerLifts) {
+    BoardTestContext ctx;
+    ctx.StartPlay();
+    BallController* bead =
+        ctx.AddBead(BallColor::Red, ctx.tube->GetTransform().Position() + Vec3{0, -1.7f, 0});
+    ctx.RunFor(0.5f);
+    ctx.Press(kLowPress);
+    ASSERT_TRUE(ctx.RunUntil([&] { return bead->isKinematic; }, 2));
+    const Vec3 inside = bead->GetTransform().LocalPosition();
+    bead->GetTransform().SetLocalPosition({3, 0, 0});
+    ctx.Frames(2);
+    bead->GetTransform().SetLocalPosition(inside);
+    ctx.Frames(2);
+    ctx.Release();
+    ctx.Frames(2);
+    EXPECT_TRUE(bead->captured) << "back inside when it was let go";
+    EXPECT_EQ(ctx.tube->capturedBalls.size(), 1u);
 }
 
 TEST(MagTubeControllerTest, FollowsTheFingersTravelWithinItsBounds) {
