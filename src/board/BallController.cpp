@@ -156,7 +156,9 @@ void BallController::SetNonKinematic() {
     isHoldingNonKinematic = false;
     kinematicStartTime = 0;
     isKinematic = false;
-    if (engine::Rigidbody* body = Body())
+    // A bead carried back through the air stays kinematic until it lands: with its collider
+    // off, a free body would fall through everything.
+    if (engine::Rigidbody* body = Body(); body != nullptr && !ballIsReturningToBoard)
         body->SetKinematic(false);
 }
 

@@ -97,7 +97,8 @@ public:
     void StartKinematicTimer();
     /// Locks the bead under `parent` when it is above the height of `kinematicCutoffPoint`.
     void SetKinematic(engine::Transform& parent, engine::Vec3 kinematicCutoffPoint);
-    /// Frees the bead from the lock; its parent stays.
+    /// Frees the bead from the lock; its parent stays, and a bead on its way back stays
+    /// kinematic until it lands.
     void SetNonKinematic();
     /// Starts the return of an escaped bead, carried back after `delay` seconds of real time.
     void ReturnBallToBoard(float delay);

@@ -52,8 +52,11 @@ void GameManager::BallMoveBackToBoardComplete(BallController& ball) {
     if (engine::Collider* c = ball.collider.Get())
         c->SetEnabled(true);
     ball.isHome = false;
-    if (engine::Rigidbody* body = ball.Body())
+    // It falls from rest: nothing of the carry or of its fall onto the surface stays with it.
+    if (engine::Rigidbody* body = ball.Body()) {
         body->SetKinematic(false);
+        body->SetVelocity({});
+    }
 }
 
 }  // namespace magbeads

@@ -60,6 +60,25 @@ TEST_F(SurfaceControllerTest, AnEscapedBeadIsCarriedThroughTheAirToTheNextDropPo
     EXPECT_NEAR(second->GetTransform().Position().z, next.z, 0.3f);
 }
 
+TEST_F(SurfaceControllerTest, AFingerLiftedDuringTheCarryLeavesTheBeadKinematicUntilItLands) {
+    BallController* bead = Escapee();
+    ASSERT_GE(UntilOnSurface(*bead), 0.5f);
+    ctx.RunFor(1.5f);  // half way through the carry, its collider off
+    ASSERT_TRUE(bead->ballIsReturningToBoard);
+    ASSERT_FALSE(bead->collider->Enabled());
+    ctx.Press({621, 600});
+    ctx.Release();  // every bead of the level is let go
+    EXPECT_TRUE(bead->Body()->isKinematic) << "a free body without a collider falls through";
+    EXPECT_FALSE(bead->isKinematic);
+
+    ASSERT_TRUE(ctx.RunUntil([&] { return !bead->ballIsReturningToBoard; }, 1));
+    const Vec3 target = ctx.board->DropPoints[0]->GetTransform().Position();
+    EXPECT_NEAR(bead->GetTransform().Position().x, target.x, 0.05f);
+    EXPECT_NEAR(bead->GetTransform().Position().y, 4, 0.3f) << "let go at the top of the carry";
+    ctx.RunFor(1.5f);
+    EXPECT_NEAR(bead->GetTransform().Position().y, 0.2f, 0.05f) << "back on the board";
+}
+
 TEST_F(SurfaceControllerTest, ABeadFallingWithinItsCreationWindowIsNotReturnedByThatContact) {
     BallController* bead = ctx.AddBead(BallColor::Red, kOffTheBoard + Vec3{0, -2.6f, 0});
     ASSERT_GE(UntilOnSurface(*bead), 0);
