@@ -1,5 +1,8 @@
 #include "board/BallController.h"
 
+#include <algorithm>
+
+#include "board/HomeCompartmentController.h"
 #include "game/GameManager.h"
 #include "platform/components/Rigidbody.h"
 #include "platform/core/Object.h"
@@ -181,6 +184,20 @@ void BallController::ReturnBallToBoard(float delay) {
         if (GameManager* gm = ball->gameManager.Get())
             gm->MoveEscapedBallBackToBoard(*ball);
     });
+}
+
+void BallController::EnterHomeCompartment(HomeCompartmentController& compartment) {
+    engine::Handle<HomeCompartmentController> handle(&compartment);
+    if (std::find(homeCompartmentsInside_.begin(), homeCompartmentsInside_.end(), handle) ==
+        homeCompartmentsInside_.end())
+        homeCompartmentsInside_.push_back(handle);
+    isInAHomeCompartment = true;
+}
+
+void BallController::LeaveHomeCompartment(HomeCompartmentController& compartment) {
+    std::erase(homeCompartmentsInside_, engine::Handle<HomeCompartmentController>(&compartment));
+    std::erase_if(homeCompartmentsInside_, [](const auto& h) { return !h.IsValid(); });
+    isInAHomeCompartment = !homeCompartmentsInside_.empty();
 }
 
 void BallController::OnCollisionEnter(const engine::Collision& collision) {

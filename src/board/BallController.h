@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "data/BallColor.h"
 #include "data/SkinObject.h"
@@ -18,6 +19,7 @@ class Transform;
 namespace magbeads {
 
 class GameManager;
+class HomeCompartmentController;
 
 /// A bead: a plain coloured ball or a skin object, with the flags through which the tube, the
 /// compartments and the surface coordinate. It sits on the bead object next to the rigid body;
@@ -42,7 +44,8 @@ public:
     bool captured = false;
     /// Counted by the compartment of its own kind.
     bool isHome = false;
-    /// Inside the volume of some enabled compartment, of whatever kind.
+    /// Inside the volume of some enabled compartment, of whatever kind; kept by
+    /// `EnterHomeCompartment` and `LeaveHomeCompartment`.
     bool isInAHomeCompartment = false;
     /// An escaped bead on its way back, from the start of the return until it lands.
     bool ballIsReturningToBoard = false;
@@ -102,6 +105,11 @@ public:
     void SetNonKinematic();
     /// Starts the return of an escaped bead, carried back after `delay` seconds of real time.
     void ReturnBallToBoard(float delay);
+    /// The bead has entered the volume of `compartment`.
+    void EnterHomeCompartment(HomeCompartmentController& compartment);
+    /// The bead has left the volume of `compartment`; it stays `isInAHomeCompartment` while it
+    /// is inside another one.
+    void LeaveHomeCompartment(HomeCompartmentController& compartment);
 
     /// The bead's rigid body, or null.
     [[nodiscard]] engine::Rigidbody* Body() const;
@@ -116,6 +124,10 @@ public:
     [[nodiscard]] bool WantsFixedUpdate() const override { return false; }
 
 private:
+    /// The compartments whose volumes the bead is inside: a bead lying across a divider is in
+    /// two at once.
+    std::vector<engine::Handle<HomeCompartmentController>> homeCompartmentsInside_;
+
     void FlashColor(engine::MeshRenderer& renderer, bool emission, engine::Color flash,
                     engine::Color settle);
 };

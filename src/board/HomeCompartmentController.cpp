@@ -114,7 +114,7 @@ void HomeCompartmentController::OnTriggerEnter(engine::Collider& other) {
     BallController* ball = BallController::FromCollider(other);
     if (ball == nullptr)
         return;
-    ball->isInAHomeCompartment = true;
+    ball->EnterHomeCompartment(*this);
     if (!IsOfKind(*ball) || ball->isHome)
         return;
     ball->isHome = true;
@@ -132,7 +132,7 @@ void HomeCompartmentController::OnTriggerExit(engine::Collider& other) {
     // A bead of a level already torn down leaves as it is destroyed; the count forgot it.
     if (ball->IsBeingDestroyed() && !IsListedInLevel(*ball))
         return;
-    ball->isInAHomeCompartment = false;
+    ball->LeaveHomeCompartment(*this);
     if (IsOfKind(*ball) && ball->isHome) {
         ball->isHome = false;
         SetBallsHomeCount(ballsHomeCount - 1);

@@ -84,6 +84,29 @@ TEST_F(HomeCompartmentControllerTest, ABeadDestroyedInsideLeavesTheCount) {
     EXPECT_EQ(ctx.gm->totalBallsHome, 1);
 }
 
+TEST_F(HomeCompartmentControllerTest, ABeadAcrossADividerStaysInsideAHomeUntilItLeavesBoth) {
+    // Held in place across the divider between compartments 0 and 1, reaching into both.
+    const Vec3 divider{ctx.HomeCentre(0).x + ctx.HomeSize(0).x / 2 + layout::kWallThickness / 2,
+                       0.5f, ctx.HomeCentre(0).z};
+    BallController* bead = ctx.AddBead(BallColor::Blue, divider);
+    bead->Body()->SetKinematic(true);
+    ctx.RunFor(0.6f);  // past its creation window: the surface could return it
+    ASSERT_TRUE(bead->isInAHomeCompartment);
+    ASSERT_TRUE(bead->isHome) << "counted by the blue compartment";
+
+    bead->GetTransform().SetPosition(divider + Vec3{0.3f, 0, 0});  // out of compartment 0 only
+    ctx.Frames(2);
+    EXPECT_TRUE(bead->isInAHomeCompartment);
+    EXPECT_TRUE(bead->isHome);
+    bead->ReturnBallToBoard(0);
+    EXPECT_FALSE(bead->ballIsReturningToBoard) << "a bead inside a home is not carried off";
+
+    bead->GetTransform().SetPosition({0, 0.5f, 0});
+    ctx.Frames(2);
+    EXPECT_FALSE(bead->isInAHomeCompartment);
+    EXPECT_FALSE(bead->isHome);
+}
+
 TEST_F(HomeCompartmentControllerTest, ATornDownLevelsBeadsLeaveNoTraceInTheCount) {
     DropInto(0, BallColor::Red);
     DropInto(0, BallColor::Red);
