@@ -3,6 +3,9 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
 
 #include "platform/audio/SynthBuffer.h"
 
@@ -15,70 +18,66 @@ constexpr float kC5 = 523.25f, kE5 = 659.26f, kG5 = 783.99f, kB5 = 987.77f;
 constexpr float kC6 = 1046.50f, kD6 = 1174.66f, kE6 = 1318.51f, kG6 = 1567.98f;
 constexpr float kA6 = 1760.00f, kC7 = 2093.00f, kD7 = 2349.32f, kE7 = 2637.02f;
 
-/// A short breath of filtered noise at the moment of impact: the "touch" of a knock.
-void AddImpactNoise(SynthBuffer& buffer, float hz, float q, float softenAboveHz, float amplitude,
-                    float decay, std::uint32_t seed) {
-    buffer.AddNoise(
-        0, 10 * decay, seed, [hz, q](Biquad& f, float) { f.SetBandPass(hz, q); }, softenAboveHz,
-        [amplitude, decay](float t) { return amplitude * StrikeEnvelope(0.0002f, decay)(t); });
-}
+// A knock family: struck modes given as multiples of a base pitch (one base per variant) over a
+// breath of band-passed noise at the moment of impact, the "touch" of the knock.
+struct KnockRecipe {
+    std::string_view name;
+    std::array<float, ClipSynth::kKnockVariants> basePitch;
+    /// Modes: `frequency` is a multiple of the base pitch.
+    std::span<const SynthPartial> modes;
+    float seconds;
+    float attack;
+    /// The touch's band centre in hertz, or a multiple of the base pitch when `touchFollowsPitch`.
+    float touchHz;
+    bool touchFollowsPitch;
+    float touchQ, touchSoftenAboveHz, touchAmplitude, touchDecay;
+    std::uint32_t seed;
+    float gain;
+};
 
 // Wood: a low, quickly damped body with inharmonic upper modes and a dry touch.
-AudioClip WoodKnock(int variant) {
-    constexpr std::array<float, ClipSynth::kKnockVariants> base = {540, 620, 710};
-    float f = base[variant - 1];
-    const SynthPartial partials[] = {
-        {0.42f * f, 0.35f, 0.022f}, {f, 1.0f, 0.050f},         {2.61f * f, 0.45f, 0.028f},
-        {4.15f * f, 0.2f, 0.016f},  {6.2f * f, 0.08f, 0.010f},
-    };
-    SynthBuffer buffer(0.2f);
-    buffer.AddPartials(0, partials, 0.0006f);
-    AddImpactNoise(buffer, 2400, 0.9f, 7000, 1.5f, 0.0025f,
-                   11u + static_cast<std::uint32_t>(variant));
-    return std::move(buffer).Finish(ClipSynth::VariantName(ClipSynth::kWoodKnock, variant), 0.8f);
-}
-
+constexpr SynthPartial kWoodModes[] = {
+    {0.42f, 0.35f, 0.022f}, {1.0f, 1.0f, 0.050f},  {2.61f, 0.45f, 0.028f},
+    {4.15f, 0.2f, 0.016f},  {6.2f, 0.08f, 0.010f},
+};
 // Glass: bright modes that ring, the lowest doubled a little apart so that it shimmers.
-AudioClip GlassClink(int variant) {
-    constexpr std::array<float, ClipSynth::kKnockVariants> base = {2050, 2380, 2720};
-    float f = base[variant - 1];
-    const SynthPartial partials[] = {
-        {f, 1.0f, 0.20f},          {1.004f * f, 0.35f, 0.22f}, {2.32f * f, 0.4f, 0.10f},
-        {4.25f * f, 0.18f, 0.05f}, {6.63f * f, 0.07f, 0.03f},
-    };
-    SynthBuffer buffer(0.9f);
-    buffer.AddPartials(0, partials, 0.0008f);
-    AddImpactNoise(buffer, 6000, 0.7f, 14000, 0.4f, 0.001f,
-                   21u + static_cast<std::uint32_t>(variant));
-    return std::move(buffer).Finish(ClipSynth::VariantName(ClipSynth::kGlassClink, variant), 0.55f);
-}
-
+constexpr SynthPartial kGlassModes[] = {
+    {1.0f, 1.0f, 0.20f},   {1.004f, 0.35f, 0.22f}, {2.32f, 0.4f, 0.10f},
+    {4.25f, 0.18f, 0.05f}, {6.63f, 0.07f, 0.03f},
+};
 // Metal: the modes of a small free bar, ringing longest of all.
-AudioClip MetalTing(int variant) {
-    constexpr std::array<float, ClipSynth::kKnockVariants> base = {1180, 1390, 1610};
-    float f = base[variant - 1];
-    const SynthPartial partials[] = {
-        {f, 1.0f, 0.38f},          {1.0025f * f, 0.4f, 0.34f}, {2.756f * f, 0.45f, 0.20f},
-        {5.404f * f, 0.2f, 0.10f}, {8.933f * f, 0.07f, 0.05f},
-    };
-    SynthBuffer buffer(1.4f);
-    buffer.AddPartials(0, partials, 0.0005f);
-    AddImpactNoise(buffer, 5000, 0.8f, 12000, 0.4f, 0.0012f,
-                   31u + static_cast<std::uint32_t>(variant));
-    return std::move(buffer).Finish(ClipSynth::VariantName(ClipSynth::kMetalTing, variant), 0.5f);
-}
-
+constexpr SynthPartial kMetalModes[] = {
+    {1.0f, 1.0f, 0.38f},   {1.0025f, 0.4f, 0.34f}, {2.756f, 0.45f, 0.20f},
+    {5.404f, 0.2f, 0.10f}, {8.933f, 0.07f, 0.05f},
+};
 // Bead on bead: a tiny, high plastic click.
-AudioClip BeadClick(int variant) {
-    constexpr std::array<float, ClipSynth::kKnockVariants> base = {2900, 3400, 3900};
-    float f = base[variant - 1];
-    const SynthPartial partials[] = {
-        {f, 1.0f, 0.010f}, {1.58f * f, 0.6f, 0.007f}, {2.37f * f, 0.35f, 0.005f}};
-    SynthBuffer buffer(0.07f);
-    buffer.AddPartials(0, partials, 0.0004f);
-    AddImpactNoise(buffer, 1.2f * f, 1.5f, 9000, 2.0f, 0.0015f,
-                   41u + static_cast<std::uint32_t>(variant));
-    return std::move(buffer).Finish(ClipSynth::VariantName(ClipSynth::kBeadClick, variant), 0.7f);
+constexpr SynthPartial kBeadModes[] = {
+    {1.0f, 1.0f, 0.010f}, {1.58f, 0.6f, 0.007f}, {2.37f, 0.35f, 0.005f}};
+
+// clang-format off
+const KnockRecipe kKnocks[] = {
+    // family                 base pitches        modes        length attack  touch  follows  q   soften  amp  decay    seed gain
+    {ClipSynth::kWoodKnock,  {540, 620, 710},    kWoodModes,  0.2f,  0.0006f, 2400,  false, 0.9f, 7000,  1.5f, 0.0025f, 11u, 0.8f},
+    {ClipSynth::kGlassClink, {2050, 2380, 2720}, kGlassModes, 0.9f,  0.0008f, 6000,  false, 0.7f, 14000, 0.4f, 0.001f,  21u, 0.55f},
+    {ClipSynth::kMetalTing,  {1180, 1390, 1610}, kMetalModes, 1.4f,  0.0005f, 5000,  false, 0.8f, 12000, 0.4f, 0.0012f, 31u, 0.5f},
+    {ClipSynth::kBeadClick,  {2900, 3400, 3900}, kBeadModes,  0.07f, 0.0004f, 1.2f,  true,  1.5f, 9000,  2.0f, 0.0015f, 41u, 0.7f},
+};
+// clang-format on
+
+AudioClip Knock(const KnockRecipe& r, int variant) {
+    const float f = r.basePitch[static_cast<std::size_t>(variant - 1)];
+    std::vector<SynthPartial> partials(r.modes.begin(), r.modes.end());
+    for (SynthPartial& p : partials)
+        p.frequency *= f;
+    SynthBuffer buffer(r.seconds);
+    buffer.AddPartials(0, partials, r.attack);
+    const float touchHz = r.touchFollowsPitch ? r.touchHz * f : r.touchHz;
+    const float q = r.touchQ, amplitude = r.touchAmplitude, decay = r.touchDecay;
+    buffer.AddNoise(
+        0, 10 * decay, r.seed + static_cast<std::uint32_t>(variant),
+        [touchHz, q](Biquad& b, float) { b.SetBandPass(touchHz, q); }, r.touchSoftenAboveHz,
+        [amplitude, decay](float t) { return amplitude * StrikeEnvelope(0.0002f, decay)(t); });
+    return std::move(buffer).Finish(ClipSynth::VariantName(r.name, variant), r.gain);
 }
 
 // The tube's grab: a rising "bloop" over an airy slurp whose band sweeps up with it.
@@ -171,10 +170,8 @@ std::string ClipSynth::VariantName(std::string_view family, int variant) {
 std::vector<AudioClip> ClipSynth::MakeAll() {
     std::vector<AudioClip> clips;
     for (int v = 1; v <= kKnockVariants; ++v) {
-        clips.push_back(WoodKnock(v));
-        clips.push_back(GlassClink(v));
-        clips.push_back(MetalTing(v));
-        clips.push_back(BeadClick(v));
+        for (const KnockRecipe& knock : kKnocks)
+            clips.push_back(Knock(knock, v));
     }
     clips.push_back(Suction());
     clips.push_back(CounterTick());
