@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -71,6 +72,26 @@ TEST_F(RecordingAudioOutputTest, RecordsLevelsAsPlayedWhenAskedForOutOfRangeOnes
         EXPECT_FLOAT_EQ(output.Plays()[i].pitch, cases[i].playedPitch);
         EXPECT_FLOAT_EQ(output.Plays()[i].volume, cases[i].playedVolume);
     }
+}
+
+TEST_F(RecordingAudioOutputTest, KeepsTheLatestPlaysInStorageTakenUpFrontAndCountsEveryOne) {
+    RecordingAudioOutput bounded(4);
+    const AudioPlayRecord* storage = bounded.Plays().data();
+    for (int i = 0; i < 50; ++i) {
+        bounded.SetTime(i);
+        bounded.Play(knock, 1.0f, 1.0f);
+        const std::vector<AudioPlayRecord>& plays = bounded.Plays();
+        ASSERT_GE(plays.size(), std::min<std::size_t>(static_cast<std::size_t>(i) + 1, 4)) << i;
+        ASSERT_LE(plays.size(), 8u) << i;
+        ASSERT_EQ(plays.data(), storage) << "a long run never outgrows the storage: " << i;
+        for (std::size_t k = 0; k < plays.size(); ++k)  // the latest ones, oldest first
+            ASSERT_DOUBLE_EQ(plays[k].time, i - static_cast<double>(plays.size() - 1 - k)) << i;
+    }
+    EXPECT_EQ(bounded.PlayCount(), 50u);
+
+    bounded.Clear();
+    EXPECT_EQ(bounded.PlayCount(), 0u);
+    EXPECT_TRUE(bounded.Plays().empty());
 }
 
 }  // namespace
