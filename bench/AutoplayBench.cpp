@@ -2,7 +2,11 @@
 //
 // BM_Autoplay: the built-in player plays the first ten levels in this process (offers declined,
 // no videos); the time is the wall time of the frames from the scene's start to the tenth win.
-// Counters: simSeconds (scene time), realTimes (simulated seconds per wall second), won, frames.
+// Counters: simSeconds (scene time), realTimes (simulated seconds per wall second), allWon,
+// frames; where the wall time goes: bulletShare (Bullet's own step, timed inside the frames),
+// playerShare (the built-in player's input before each frame), restShare (everything else: the
+// engine's and the game's part of the frames, the reports); bulletRealTimes (simulated seconds
+// per second of Bullet's step alone, the most the rest could reach); awake (mean awake bodies).
 //
 // BM_StartToFirstBeads: a new process (this program again, in a mode of its own that does what
 // `magbeads --headless --autoplay` does) from its spawn until the first level's beads are on the
@@ -21,7 +25,9 @@
 #include <string>
 
 #include "BenchGame.h"
+#include "BulletStepClock.h"
 #include "game/GameManager.h"
+#include "platform/components/PhysicsSystem.h"
 #include "platform/core/Scene.h"
 
 extern char** environ;
@@ -41,16 +47,26 @@ double MonotonicSeconds() {
 
 void BM_Autoplay(benchmark::State& state) {
     const int levels = static_cast<int>(state.range(0));
-    double sim = 0, wall = 0;
+    double sim = 0, wall = 0, player = 0, awake = 0;
     long frames = 0;
     int won = 0;
+    BulletStepClock::Reset();
     for (auto _ : state) {
         BenchGame game(GameSetup{.levels = levels});
-        const auto start = Clock::now();
-        while (!game.Step()) {
+        const engine::PhysicsWorld& world = game.App().Runtime().Physics().World();
+        BulletStepClock::Span bullet;
+        double seconds = 0;
+        for (bool over = false; !over;) {
+            const auto start = Clock::now();
+            game.BeforeFrame();
+            const auto played = Clock::now();
+            game.Frame();
+            over = game.AfterFrame();
+            const auto end = Clock::now();
+            player += std::chrono::duration<double>(played - start).count();
+            seconds += std::chrono::duration<double>(end - start).count();
+            awake += static_cast<double>(world.AwakeBodyCount());  // outside the timed part
         }
-        const auto end = Clock::now();
-        const double seconds = std::chrono::duration<double>(end - start).count();
         state.SetIterationTime(seconds);
         wall += seconds;
         sim += game.Scene().time.time;
@@ -58,10 +74,16 @@ void BM_Autoplay(benchmark::State& state) {
         won += game.ExitStatus() == 0 ? levels : 0;
     }
     const double n = static_cast<double>(state.iterations());
+    const double bullet = BulletStepClock::Seconds();
     state.counters["simSeconds"] = sim / n;
     state.counters["realTimes"] = wall > 0 ? sim / wall : 0;
     state.counters["frames"] = static_cast<double>(frames) / n;
     state.counters["allWon"] = won == levels * static_cast<int>(state.iterations()) ? 1 : 0;
+    state.counters["bulletShare"] = wall > 0 ? bullet / wall : 0;
+    state.counters["playerShare"] = wall > 0 ? player / wall : 0;
+    state.counters["restShare"] = wall > 0 ? (wall - bullet - player) / wall : 0;
+    state.counters["bulletRealTimes"] = bullet > 0 ? sim / bullet : 0;
+    state.counters["awake"] = frames > 0 ? awake / static_cast<double>(frames) : 0;
 }
 
 // The child: start the game as the executable does and print the moment the beads are there.

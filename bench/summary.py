@@ -123,6 +123,16 @@ def main():
             f"{times:.0f}× real time ({counter(autoplay, 'simSeconds'):.0f} s in "
             f"{time_text(autoplay['seconds'])}){'' if won else ', not all won'}",
             "", "", "≥ 300×", times >= 300 if times else None)
+        bullet = counter(autoplay, "bulletShare")
+        if bullet is not None:
+            awake = counter(autoplay, "awake")
+            row("  its wall time: Bullet's own step; the built-in player; the rest",
+                f"{bullet:.0%}; {counter(autoplay, 'playerShare'):.0%}; "
+                f"{counter(autoplay, 'restShare'):.0%}"
+                + (f" ({awake:.0f} bodies awake)" if awake is not None else ""),
+                "", "", "-", None)
+            alone = counter(autoplay, "bulletRealTimes")
+            row("  Bullet's own step alone", f"{alone:.0f}× real time", "", "", "-", None)
     start = get("BM_StartToFirstBeads")
     if start:
         row("Process start to first beads", time_text(start["seconds"]), "", "", "< 0.5 s",
