@@ -10,6 +10,7 @@
 #include "board/HomeCompartmentController.h"
 #include "board/MagTubeController.h"
 #include "game/GameManager.h"
+#include "platform/components/Collider.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -24,11 +25,33 @@ namespace {
 // How fast the player's finger carries the tube, world units per second.
 constexpr float kGatherSpeed = 9.0f;
 constexpr float kCarrySpeed = 14.0f;
+// The longest wait, seconds, for rising beads to lock before the tube moves on near a wall.
+constexpr float kLockWaitSeconds = 1.5f;
+// How long, seconds, to chase one bead that does not come, and then to leave it alone.
+constexpr float kTargetPatience = 4.0f;
+constexpr float kSkipSeconds = 12.0f;
+// The most time, seconds, spent gathering one load; a load this big goes home at once.
+constexpr float kMaxGatherSeconds = 25.0f;
+constexpr int kFullLoad = 30;
+// With this many locked, beads that will not lock mean the tube is full.
+constexpr int kFullWhenStuck = 8;
+// A route is worked out again after this long, seconds.
+constexpr float kReplanSeconds = 0.5f;
 // Frames to hold still over a compartment before letting go, and to wait after.
-constexpr int kDwellFrames = 12;
-constexpr int kSettleFrames = 30;
-// The most frames spent gathering one load.
-constexpr int kMaxGatherFrames = 360;
+constexpr int kDwellFrames = 6;
+constexpr float kSettleSeconds = 0.4f;
+// How close, world units, the tube comes over a compartment's centre before it lets go.
+constexpr float kOverHome = 0.25f;
+// Frames to wait after a tap on a level-end button.
+constexpr int kLevelEndCooldown = 15;
+// How far ahead, world units, a rising bead's way is looked at for walls.
+constexpr float kDragLookahead = 0.6f;
+// A bead's radius per unit of its scale, world units.
+constexpr float kBeadRadiusPerScale = 0.1f;
+// How far, world units, outside the suction volume a bead the tube holds is adrift.
+constexpr float kAdriftMargin = 0.6f;
+// Beads below this height have left the board.
+constexpr float kOffBoardHeight = -0.3f;
 
 engine::Vec3 Flat(engine::Vec3 v) {
     return {v.x, 0, v.z};
@@ -49,7 +72,27 @@ engine::Vec2 ScreenCenterOf(const engine::Scene& scene, const engine::Object& o)
     return c;
 }
 
+// The radius of the tube's suction volume, world units.
+float SuctionRadius(const MagTubeController& tube) {
+    auto* capsule = tube.GetObject().GetComponent<engine::CapsuleCollider>();
+    float scale = tube.GetTransform().LossyScale().x;
+    return capsule != nullptr ? capsule->radius * scale : 0.7f;
+}
+
 }  // namespace
+
+AutoPlayer::AutoPlayer(engine::Scene& scene, OfferChoice offers, bool visitSkins)
+    : scene_(scene), offers_(offers), visitSkins_(visitSkins) {}
+
+AutoPlayer::~AutoPlayer() = default;
+
+double AutoPlayer::Now() const {
+    return scene_.time.time;
+}
+
+float AutoPlayer::FrameTime() const {
+    return scene_.time.deltaTime > 0 ? scene_.time.deltaTime : 1.0f / 60.0f;
+}
 
 engine::Vec2 AutoPlayer::ScreenSize() const {
     return engine::ScreenOf(scene_);
@@ -59,104 +102,264 @@ engine::Vec2 AutoPlayer::PressPoint() const {
     engine::Vec2 s = ScreenSize();
     // Lower half, clear of the interface: try a few spots from the middle outwards.
     const engine::Vec2 candidates[] = {
-        {0.5f, 0.33f}, {0.5f, 0.4f}, {0.3f, 0.36f}, {0.7f, 0.36f}, {0.5f, 0.45f}};
+        {0.5f, 0.4f}, {0.5f, 0.33f}, {0.3f, 0.36f}, {0.7f, 0.36f}, {0.5f, 0.45f}};
     for (auto c : candidates) {
         engine::Vec2 p{s.x * c.x, s.y * c.y};
         if (!engine::UiInput::IsOverInterface(scene_, p))
             return p;
     }
-    return {s.x * 0.5f, s.y * 0.33f};
+    return {s.x * 0.5f, s.y * 0.4f};
 }
 
-void AutoPlayer::Press(engine::Vec2 at) {
-    pointer_ = at;
-    scene_.input.FeedPointerPosition(at);
-    scene_.input.FeedPointerButton(true);
-    held_ = true;
-}
-
-void AutoPlayer::Release() {
-    scene_.input.FeedPointerButton(false);
-    held_ = false;
+void AutoPlayer::PressAt(engine::Vec2 at) {
+    if (held_ || (!script_.empty() && script_.back().held))
+        script_.push_back({script_.empty() ? pointer_ : script_.back().at, false});
+    script_.push_back({at, false});  // the pointer arrives before it goes down
+    script_.push_back({at, true});
+    EmitStep();
 }
 
 void AutoPlayer::Tap(engine::Vec2 at) {
-    Press(at);
-    waitFrames_ = 1;  // released on the next frame
+    PressAt(at);
+    script_.push_back({at, false});
+}
+
+void AutoPlayer::Release() {
+    if (!held_)
+        return;
+    script_.push_back({pointer_, false});
+    EmitStep();
+}
+
+void AutoPlayer::EmitStep() {
+    if (script_.empty())
+        return;
+    PointerStep step = script_.front();
+    script_.pop_front();
+    pointer_ = step.at;
+    held_ = step.held;
+    scene_.input.FeedPointerPosition(pointer_);
+    scene_.input.FeedPointerButton(held_);
+}
+
+void AutoPlayer::StartLevel() {
+    phase_ = Phase::Choosing;
+    phaseSince_ = Now();
+    kind_ = {};
+    retapKind_ = false;
+    map_.reset();
+    route_.clear();
+    target_ = -1;
+    skipUntil_.clear();
+    lockWait_ = 0;
+    lastRising_ = 0;
+    skinVisit_ = SkinVisit::NotYet;
+    cooldownFrames_ = 0;
 }
 
 void AutoPlayer::Act(const GameManager& gm) {
     if (gm.levelLoadCount != seenLevel_) {
         seenLevel_ = gm.levelLoadCount;
-        if (held_)
-            Release();
-        phase_ = Phase::Idle;
-        waitFrames_ = 0;
-        kindColor_ = kindSkin_ = -1;
-        skinVisit_ = SkinVisit::NotYet;
+        script_.clear();
+        StartLevel();
+        Release();
+        return;
     }
-    if (waitFrames_ > 0) {
-        if (--waitFrames_ == 0 && phase_ != Phase::Gathering && phase_ != Phase::Carrying) {
-            Release();
-        }
+    if (!script_.empty()) {
+        EmitStep();
+        return;
+    }
+    if (cooldownFrames_ > 0) {
+        --cooldownFrames_;
         return;
     }
     if (gm.levelComplete) {
-        if (held_)
+        if (held_) {
             Release();
+            return;
+        }
         AnswerLevelEnd();
         return;
     }
     if (!gm.gameInProgress)
         return;
     if (!gm.userTapped) {
-        if (visitSkins_ && !held_ && VisitSkinScreen(gm)) return;
+        if (visitSkins_ && !held_ && VisitSkinScreen(gm))
+            return;
         // "Tap to Start": a press in the lower half, held until the game answers.
         if (!held_)
-            Press(PressPoint());
+            PressAt(PressPoint());
         return;
     }
-    Play(gm);
+    const MagTubeController* tube = gm.magTube.Get();
+    if (tube == nullptr || !tube->GetObject().ActiveInHierarchy())
+        return;
+    EnsureMap(gm, *tube);
+    Play(gm, *tube);
 }
 
-bool AutoPlayer::IsOfKind(const BallController& b) const {
-    return skinKind_ ? static_cast<int>(b.skinObject) == kindSkin_
-                     : static_cast<int>(b.ballColor) == kindColor_;
-}
-
-bool AutoPlayer::IsFree(const BallController& b, const MagTubeController& tube) const {
-    if (b.isHome || b.ballIsReturningToBoard)
-        return false;
-    const engine::Object* parent = b.GetObject().Parent();
-    return parent != &tube.GetObject();
-}
-
-int AutoPlayer::HeldCount(const GameManager& gm, const MagTubeController& tube) const {
-    int n = 0;
-    for (const auto& h : gm.balls) {
-        const BallController* b = h.Get();
-        if (b != nullptr && IsOfKind(*b) && b->GetObject().Parent() == &tube.GetObject())
-            ++n;
+void AutoPlayer::EnsureMap(const GameManager& gm, const MagTubeController& tube) {
+    const BoardController* board = gm.board.Get();
+    if (board == nullptr) {
+        map_.reset();
+        return;
     }
-    return n;
+    if (!map_ || &map_->Board() != &board->GetObject()) {
+        // Near a wall means a bead at the edge of the suction volume would touch it.
+        map_ = std::make_unique<AutoPlayerMap>(board->GetObject(), SuctionRadius(tube) + 0.25f);
+    }
 }
 
-const BallController* AutoPlayer::NearestFree(const GameManager& gm,
-                                              const MagTubeController& tube) const {
-    engine::Vec3 at = Flat(tube.GetTransform().Position());
-    const BallController* best = nullptr;
-    float bestD = std::numeric_limits<float>::max();
-    for (const auto& h : gm.balls) {
+void AutoPlayer::Play(const GameManager& gm, const MagTubeController& tube) {
+    switch (phase_) {
+        case Phase::Choosing:
+            Choose(gm, tube);
+            return;
+        case Phase::Gathering:
+            Gather(gm, tube);
+            return;
+        case Phase::Carrying:
+            Carry(gm, tube);
+            return;
+        case Phase::Settling:
+            if (Now() - phaseSince_ >= kSettleSeconds) {
+                phase_ = Phase::Choosing;
+                phaseSince_ = Now();
+            }
+            return;
+    }
+}
+
+bool AutoPlayer::IsOfKind(const BallController& b, Kind kind) const {
+    return kind.skin ? static_cast<int>(b.skinObject) == kind.value
+                     : static_cast<int>(b.ballColor) == kind.value;
+}
+
+bool AutoPlayer::TubeIsOfKind(const MagTubeController& tube) const {
+    return kind_.skin ? static_cast<int>(tube.skinObject) == kind_.value
+                      : static_cast<int>(tube.ballColor) == kind_.value;
+}
+
+bool AutoPlayer::IsTarget(const GameManager& gm, int index, const MagTubeController& tube,
+                          Kind kind) const {
+    const BallController* b = gm.balls[static_cast<size_t>(index)].Get();
+    if (b == nullptr || b->isHome || b->ballIsReturningToBoard || !IsOfKind(*b, kind))
+        return false;
+    if (b->GetObject().Parent() == &tube.GetObject() && !IsAdrift(*b, tube) &&
+        (b->isKinematic || !IsAcrossWall(*b, tube))) {
+        return false;  // in the tube, or on its way up
+    }
+    if (static_cast<size_t>(index) < skipUntil_.size() &&
+        skipUntil_[static_cast<size_t>(index)] > Now()) {
+        return false;
+    }
+    engine::Vec3 p = b->GetTransform().Position();
+    // Out of the tube's reach (the tube stays within its bounds, its suction volume reaches a
+    // little further), or fallen off the board (the surface sends it back).
+    float reach = 0.9f * SuctionRadius(tube);
+    return p.y > kOffBoardHeight && std::abs(p.x) <= tube.xBoundaryDistance + reach &&
+           std::abs(p.z) <= tube.zBoundaryDistance + reach;
+}
+
+bool AutoPlayer::IsAdrift(const BallController& b, const MagTubeController& tube) const {
+    // Held by the tube but far outside its suction volume: it hangs off the tube and never rises.
+    float dist =
+        (Flat(b.GetTransform().Position()) - Flat(tube.GetTransform().Position())).Length();
+    return dist > SuctionRadius(tube) + kAdriftMargin;
+}
+
+bool AutoPlayer::IsAcrossWall(const BallController& b, const MagTubeController& tube) const {
+    // A bead low behind a wall from the tube's middle is pulled into the wall, not up.
+    engine::Vec3 p = b.GetTransform().Position();
+    if (!map_ || p.y - kBeadRadiusPerScale * b.GetTransform().LossyScale().x > map_->WallTop())
+        return false;
+    engine::Vec3 from = tube.GetTransform().Position();
+    engine::Vec3 d = Flat(p - from);
+    int steps = static_cast<int>(d.Length() / (0.5f * AutoPlayerMap::kCellSize)) + 1;
+    for (int k = 1; k < steps; ++k) {
+        engine::Vec3 q = from + d * (static_cast<float>(k) / static_cast<float>(steps));
+        if (map_->At(q) == AutoPlayerMap::Cell::Wall)
+            return true;
+    }
+    return false;
+}
+
+bool AutoPlayer::AnyAdrift(const GameManager& gm, const MagTubeController& tube) const {
+    return std::any_of(gm.balls.begin(), gm.balls.end(), [&](const auto& h) {
         const BallController* b = h.Get();
-        if (b == nullptr || !IsOfKind(*b) || !IsFree(*b, tube))
+        return b != nullptr && !b->isKinematic && IsOfKind(*b, kind_) &&
+               b->GetObject().Parent() == &tube.GetObject() && IsAdrift(*b, tube);
+    });
+}
+
+AutoPlayer::Kind AutoPlayer::ChooseKind(const GameManager& gm,
+                                        const MagTubeController& tube) const {
+    // The kind with the most beads still to fetch, keeping the current one while it has any.
+    Kind best;
+    int bestCount = 0;
+    bool skin = gm.skinMode == SkinMode::Skin;
+    std::vector<std::pair<int, int>> counts;  // kind value, beads to fetch
+    for (int i = 0; i < static_cast<int>(gm.balls.size()); ++i) {
+        const BallController* b = gm.balls[static_cast<size_t>(i)].Get();
+        if (b == nullptr)
             continue;
-        float d = (Flat(b->GetTransform().Position()) - at).SqrLength();
-        if (d < bestD) {
-            bestD = d;
-            best = b;
+        Kind k{skin, skin ? static_cast<int>(b->skinObject) : static_cast<int>(b->ballColor)};
+        if (!IsTarget(gm, i, tube, k))
+            continue;
+        auto it = std::find_if(counts.begin(), counts.end(),
+                               [&](const auto& c) { return c.first == k.value; });
+        if (it == counts.end())
+            counts.push_back({k.value, 1});
+        else
+            ++it->second;
+    }
+    for (const auto& [value, count] : counts) {
+        if (kind_.skin == skin && value == kind_.value && count > 0)
+            return kind_;
+        if (count > bestCount) {
+            bestCount = count;
+            best = {skin, value};
         }
     }
     return best;
+}
+
+bool AutoPlayer::TapButtonForKind(const GameManager& gm, const MagTubeController& tube) {
+    if (TubeIsOfKind(tube) && !retapKind_)
+        return false;
+    retapKind_ = false;
+    // Button j serves entry j of the level's list; find the entry of our kind.
+    int index = -1;
+    if (kind_.skin) {
+        // A skin button shows its object's icon: match it through the pack's objects.
+        int pack = gm.currentSkinPackIndex;
+        for (size_t j = 0; j < gm.finalSkinIdsInLevel.size(); ++j) {
+            if (pack < 0 || pack >= static_cast<int>(gm.skinPacks.size()))
+                break;
+            const auto& objs = gm.skinPacks[static_cast<size_t>(pack)].skinsInPack;
+            int id = gm.finalSkinIdsInLevel[j];
+            if (id >= 0 && id < static_cast<int>(objs.size()) &&
+                static_cast<int>(objs[static_cast<size_t>(id)]) == kind_.value) {
+                index = static_cast<int>(j);
+            }
+        }
+    } else {
+        for (size_t j = 0; j < gm.finalColorsInLevel.size(); ++j) {
+            if (static_cast<int>(gm.finalColorsInLevel[j]) == kind_.value)
+                index = static_cast<int>(j);
+        }
+    }
+    int config = gm.currentUiButtonConfigID;
+    if (index < 0 || config < 0 || config >= static_cast<int>(gm.uiButtonConfigs.size()))
+        return false;
+    const auto& buttons = gm.uiButtonConfigs[static_cast<size_t>(config)].buttons;
+    if (index >= static_cast<int>(buttons.size()))
+        return false;
+    const engine::Image* img = buttons[static_cast<size_t>(index)].Get();
+    if (img == nullptr || !img->GetObject().ActiveInHierarchy())
+        return false;
+    Tap(ScreenCenterOf(scene_, img->GetObject()));
+    return true;
 }
 
 const HomeCompartmentController* AutoPlayer::HomeOfKind(const GameManager& gm) const {
@@ -165,98 +368,234 @@ const HomeCompartmentController* AutoPlayer::HomeOfKind(const GameManager& gm) c
         return nullptr;
     for (const auto& h : board->homeCompartments) {
         const HomeCompartmentController* c = h.Get();
-        if (c == nullptr || !c->GetObject().ActiveInHierarchy())
+        if (c == nullptr || !c->homeEnabled || !c->GetObject().ActiveInHierarchy())
             continue;
-        bool match = skinKind_ ? static_cast<int>(c->skinObject) == kindSkin_
-                               : static_cast<int>(c->ballColor) == kindColor_;
+        bool match = kind_.skin ? static_cast<int>(c->skinObject) == kind_.value
+                                : static_cast<int>(c->ballColor) == kind_.value;
         if (match)
             return c;
     }
     return nullptr;
 }
 
-bool AutoPlayer::ChooseKind(const GameManager& gm) {
-    // The kind with the most beads still out, keeping the current one while it has any.
-    skinKind_ = gm.skinMode == SkinMode::Skin;
-    int bestCount = 0, bestColor = -1, bestSkin = -1;
-    auto countOf = [&](int color, int skin) {
-        int n = 0;
-        for (const auto& h : gm.balls) {
-            const BallController* b = h.Get();
-            if (b == nullptr || b->isHome)
-                continue;
-            bool match = skinKind_ ? static_cast<int>(b->skinObject) == skin
-                                   : static_cast<int>(b->ballColor) == color;
-            if (match)
-                ++n;
-        }
-        return n;
-    };
-    if ((kindColor_ >= 0 || kindSkin_ >= 0) && countOf(kindColor_, kindSkin_) > 0)
-        return true;
-    for (const auto& h : gm.balls) {
-        const BallController* b = h.Get();
-        if (b == nullptr || b->isHome)
-            continue;
-        int n = countOf(static_cast<int>(b->ballColor), static_cast<int>(b->skinObject));
-        if (n > bestCount) {
-            bestCount = n;
-            bestColor = static_cast<int>(b->ballColor);
-            bestSkin = static_cast<int>(b->skinObject);
-        }
+engine::Vec3 AutoPlayer::HomeCenter(const HomeCompartmentController& home) const {
+    // The middle of the compartment's counting volume.
+    std::vector<engine::BoxCollider*> boxes;
+    home.GetObject().GetComponentsInChildren(boxes);
+    for (const engine::BoxCollider* box : boxes) {
+        if (box->isTrigger && &box->GetObject() == &home.GetObject())
+            return box->GetTransform().TransformPoint(box->center);
     }
-    kindColor_ = bestColor;
-    kindSkin_ = bestSkin;
-    return bestCount > 0;
+    return home.GetTransform().Position();
 }
 
-bool AutoPlayer::TapButtonForKind(const GameManager& gm) {
-    const MagTubeController* tube = gm.magTube.Get();
-    if (tube == nullptr)
-        return false;
-    bool tubeMatches = skinKind_ ? static_cast<int>(tube->skinObject) == kindSkin_
-                                 : static_cast<int>(tube->ballColor) == kindColor_;
-    if (tubeMatches)
-        return false;
-    // Button j serves entry j of the level's list; find the entry of our kind.
-    int index = -1;
-    if (skinKind_) {
-        // A skin button shows its object's icon: match it through the pack's objects.
-        for (size_t j = 0; j < gm.finalSkinIdsInLevel.size(); ++j) {
-            int pack = gm.currentSkinPackIndex;
-            if (pack < 0 || pack >= static_cast<int>(gm.skinPacks.size()))
-                break;
-            const auto& objs = gm.skinPacks[pack].skinsInPack;
-            int id = gm.finalSkinIdsInLevel[j];
-            if (id >= 0 && id < static_cast<int>(objs.size()) &&
-                static_cast<int>(objs[id]) == kindSkin_) {
-                index = static_cast<int>(j);
-            }
-        }
-    } else {
-        for (size_t j = 0; j < gm.finalColorsInLevel.size(); ++j) {
-            if (static_cast<int>(gm.finalColorsInLevel[j]) == kindColor_)
-                index = static_cast<int>(j);
+AutoPlayer::Load AutoPlayer::LoadOf(const GameManager& gm, const MagTubeController& tube) const {
+    Load load;
+    for (const auto& h : gm.balls) {
+        const BallController* b = h.Get();
+        if (b == nullptr || !IsOfKind(*b, kind_) || b->GetObject().Parent() != &tube.GetObject())
+            continue;
+        if (b->isKinematic)
+            ++load.locked;
+        else if (!b->isHome && !IsAdrift(*b, tube))
+            ++load.rising;
+    }
+    return load;
+}
+
+void AutoPlayer::LetGo(Phase next) {
+    Release();
+    phase_ = next;
+    phaseSince_ = Now();
+    route_.clear();
+    target_ = -1;
+    lockWait_ = 0;
+    lastRising_ = 0;
+}
+
+void AutoPlayer::Choose(const GameManager& gm, const MagTubeController& tube) {
+    if (held_) {
+        Release();
+        return;
+    }
+    kind_ = ChooseKind(gm, tube);
+    if (kind_.value < 0) {
+        // Nothing to fetch now: the rest is home, on its way back, or was left for a while.
+        std::fill(skipUntil_.begin(), skipUntil_.end(), 0.0);
+        return;
+    }
+    if (TapButtonForKind(gm, tube))
+        return;  // the tube's kind is looked at again once the tap is done
+    if (!TubeIsOfKind(tube))
+        return;
+    PressAt(PressPoint());
+    phase_ = Phase::Gathering;
+    phaseSince_ = Now();
+    target_ = -1;
+    lockWait_ = 0;
+    lastRising_ = 0;
+}
+
+bool AutoPlayer::PickTarget(const GameManager& gm, const MagTubeController& tube) {
+    // The bead of the kind that is cheapest to reach, walls counting heavily.
+    map_->Spread(tube.GetTransform().Position());
+    float best = std::numeric_limits<float>::infinity();
+    int bestIndex = -1;
+    for (int i = 0; i < static_cast<int>(gm.balls.size()); ++i) {
+        if (!IsTarget(gm, i, tube, kind_))
+            continue;
+        float cost =
+            map_->CostTo(gm.balls[static_cast<size_t>(i)].Get()->GetTransform().Position());
+        if (cost < best) {
+            best = cost;
+            bestIndex = i;
         }
     }
-    int config = gm.currentUiButtonConfigID;
-    if (index < 0 || config < 0 || config >= static_cast<int>(gm.uiButtonConfigs.size())) {
-        return false;
+    if (bestIndex != target_) {
+        target_ = bestIndex;
+        targetSince_ = Now();
     }
-    const auto& buttons = gm.uiButtonConfigs[config].buttons;
-    if (index >= static_cast<int>(buttons.size()))
+    route_.clear();
+    routeStep_ = 0;
+    routeSince_ = Now();
+    if (target_ < 0)
         return false;
-    const engine::Image* img = buttons[index].Get();
-    if (img == nullptr || !img->GetObject().ActiveInHierarchy())
+    route_ = map_->RouteTo(gm.balls[static_cast<size_t>(target_)].Get()->GetTransform().Position());
+    return !route_.empty();
+}
+
+void AutoPlayer::Gather(const GameManager& gm, const MagTubeController& tube) {
+    if (!held_ || !map_) {
+        phase_ = Phase::Choosing;
+        return;
+    }
+    if (AnyAdrift(gm, tube)) {
+        // The tube holds a bead from afar: let go and tap the kind again, which empties its
+        // list of beads inside, then fetch that bead like any other.
+        retapKind_ = true;
+        LetGo(Phase::Settling);
+        return;
+    }
+    Load load = LoadOf(gm, tube);
+    bool stuck = lockWait_ >= kLockWaitSeconds && load.locked >= kFullWhenStuck;
+    if (load.Total() > 0 &&
+        (load.Total() >= kFullLoad || stuck || Now() - phaseSince_ > kMaxGatherSeconds)) {
+        StartCarrying(gm, tube);
+        return;
+    }
+    if (target_ >= 0 && Now() - targetSince_ > kTargetPatience &&
+        IsTarget(gm, target_, tube, kind_)) {
+        // A bead that does not come (wedged, or out of reach): leave it for a while.
+        skipUntil_.resize(gm.balls.size(), 0.0);
+        skipUntil_[static_cast<size_t>(target_)] = Now() + kSkipSeconds;
+        target_ = -1;
+    }
+    bool replan =
+        target_ < 0 || !IsTarget(gm, target_, tube, kind_) || Now() - routeSince_ > kReplanSeconds;
+    if (replan && !PickTarget(gm, tube)) {
+        if (load.rising > 0 && lockWait_ < kLockWaitSeconds) {
+            // Nothing more to fetch: give the beads still rising the time to lock first.
+            lockWait_ += FrameTime();
+            Steer(tube, tube.GetTransform().Position(), kGatherSpeed);
+        } else if (load.Total() > 0) {
+            StartCarrying(gm, tube);
+        } else {
+            LetGo(Phase::Settling);
+        }
+        return;
+    }
+    FollowRoute(gm, tube, load, kGatherSpeed);
+}
+
+void AutoPlayer::StartCarrying(const GameManager& gm, const MagTubeController& tube) {
+    phase_ = Phase::Carrying;
+    phaseSince_ = Now();
+    dwellFrames_ = 0;
+    route_.clear();
+    routeSince_ = -kReplanSeconds;
+    Carry(gm, tube);
+}
+
+void AutoPlayer::Carry(const GameManager& gm, const MagTubeController& tube) {
+    const HomeCompartmentController* home = HomeOfKind(gm);
+    if (!held_ || !map_ || home == nullptr) {
+        LetGo(Phase::Settling);
+        return;
+    }
+    engine::Vec3 center = HomeCenter(*home);
+    if (Now() - routeSince_ > 2 * kReplanSeconds) {
+        map_->Spread(tube.GetTransform().Position());
+        route_ = map_->RouteTo(center);
+        routeStep_ = 0;
+        routeSince_ = Now();
+    }
+    float dist = (Flat(center) - Flat(tube.GetTransform().Position())).Length();
+    if (dist < kOverHome) {
+        Steer(tube, center, kCarrySpeed);
+        if (++dwellFrames_ >= kDwellFrames)
+            LetGo(Phase::Settling);
+        return;
+    }
+    dwellFrames_ = 0;
+    FollowRoute(gm, tube, LoadOf(gm, tube), kCarrySpeed);
+}
+
+void AutoPlayer::FollowRoute(const GameManager& gm, const MagTubeController& tube, Load load,
+                             float speed) {
+    if (route_.empty()) {
+        Steer(tube, tube.GetTransform().Position(), speed);
+        return;
+    }
+    engine::Vec3 at = Flat(map_->ToBoard(tube.GetTransform().Position()));
+    while (routeStep_ + 1 < route_.size() &&
+           (route_[routeStep_] - at).Length() < 1.5f * AutoPlayerMap::kCellSize) {
+        ++routeStep_;
+    }
+    // Aim a little ahead along the route, so the tube cuts the grid's corners.
+    size_t aim = std::min(routeStep_ + 2, route_.size() - 1);
+    engine::Vec3 ahead = map_->ToWorld(route_[aim]);
+    // Beads still rising hang low and would be dragged through a wall: wait for them to lock.
+    if (load.rising > lastRising_)
+        lockWait_ = 0;
+    lastRising_ = load.rising;
+    if (load.rising == 0) {
+        lockWait_ = 0;
+    } else if (lockWait_ < kLockWaitSeconds && WouldDragThroughWall(gm, tube, ahead)) {
+        lockWait_ += FrameTime();
+        Steer(tube, tube.GetTransform().Position(), speed);
+        return;
+    }
+    Steer(tube, ahead, speed);
+}
+
+bool AutoPlayer::WouldDragThroughWall(const GameManager& gm, const MagTubeController& tube,
+                                      engine::Vec3 toward) const {
+    engine::Vec3 d = Flat(toward - tube.GetTransform().Position());
+    float len = d.Length();
+    if (len < 1e-4f)
         return false;
-    Tap(ScreenCenterOf(scene_, img->GetObject()));
-    phase_ = Phase::Tapping;
-    return true;
+    d = d * (kDragLookahead / len);
+    for (const auto& h : gm.balls) {
+        const BallController* b = h.Get();
+        if (b == nullptr || !IsOfKind(*b, kind_) || b->isKinematic || b->isHome ||
+            b->GetObject().Parent() != &tube.GetObject()) {
+            continue;
+        }
+        engine::Vec3 p = b->GetTransform().Position();
+        float radius = kBeadRadiusPerScale * b->GetTransform().LossyScale().x;
+        if (p.y - radius > map_->WallTop() || map_->At(p) == AutoPlayerMap::Cell::Wall)
+            continue;  // above the walls already, or on one and getting off it
+        for (int k = 1; k <= 3; ++k) {
+            if (map_->At(p + d * (static_cast<float>(k) / 3)) == AutoPlayerMap::Cell::Wall)
+                return true;
+        }
+    }
+    return false;
 }
 
 void AutoPlayer::Steer(const MagTubeController& tube, engine::Vec3 target, float speed) {
     // The tube follows the finger's travel: pixels x gain x frame time x ratio = world units.
-    float dt = scene_.time.deltaTime > 0 ? scene_.time.deltaTime : 1.0f / 60.0f;
+    float dt = FrameTime();
     float gainX = tube.movementMultiplier * dt * tube.widthRatio;
     float gainZ = tube.movementMultiplier * dt * tube.heightRatio;
     engine::Vec3 d = Flat(target) - Flat(tube.GetTransform().Position());
@@ -268,63 +607,6 @@ void AutoPlayer::Steer(const MagTubeController& tube, engine::Vec3 target, float
     pointer_.x = std::clamp(pointer_.x + d.x / gainX, 1.0f, s.x - 1);
     pointer_.y = std::clamp(pointer_.y + d.z / gainZ, 1.0f, s.y - 1);
     scene_.input.FeedPointerPosition(pointer_);
-}
-
-void AutoPlayer::Play(const GameManager& gm) {
-    const MagTubeController* tube = gm.magTube.Get();
-    if (tube == nullptr)
-        return;
-    ++phaseFrames_;
-    switch (phase_) {
-        case Phase::Idle:
-        case Phase::Tapping:
-        case Phase::Settling:
-            if (phase_ == Phase::Settling && phaseFrames_ < kSettleFrames)
-                return;
-            if (held_)
-                Release();
-            if (!ChooseKind(gm))
-                return;
-            if (TapButtonForKind(gm))
-                return;
-            Press(PressPoint());
-            phase_ = Phase::Gathering;
-            phaseFrames_ = 0;
-            return;
-        case Phase::Gathering: {
-            const BallController* next = NearestFree(gm, *tube);
-            int held = HeldCount(gm, *tube);
-            bool nearEdge = pointer_.y < 40 || pointer_.y > ScreenSize().y - 40 ||
-                            pointer_.x < 40 || pointer_.x > ScreenSize().x - 40;
-            if (next == nullptr || phaseFrames_ > kMaxGatherFrames || nearEdge) {
-                phase_ = held > 0 ? Phase::Carrying : Phase::Settling;
-                phaseFrames_ = 0;
-                return;
-            }
-            Steer(*tube, next->GetTransform().Position(), kGatherSpeed);
-            return;
-        }
-        case Phase::Carrying: {
-            const HomeCompartmentController* home = HomeOfKind(gm);
-            if (home == nullptr) {
-                phase_ = Phase::Settling;
-                phaseFrames_ = 0;
-                return;
-            }
-            engine::Vec3 target = home->GetTransform().Position();
-            Steer(*tube, target, kCarrySpeed);
-            float dist = (Flat(target) - Flat(tube->GetTransform().Position())).Length();
-            if (dist < 0.15f) {
-                if (++waitDwell_ >= kDwellFrames) {
-                    Release();
-                    waitDwell_ = 0;
-                    phase_ = Phase::Settling;
-                    phaseFrames_ = 0;
-                }
-            }
-            return;
-        }
-    }
 }
 
 void AutoPlayer::AnswerLevelEnd() {
@@ -356,8 +638,7 @@ void AutoPlayer::AnswerLevelEnd() {
             if (engine::UiInput::HitTest(scene_, at) != b)
                 continue;  // covered or moving in
             Tap(at);
-            waitFrames_ = 1;
-            phase_ = Phase::Idle;
+            cooldownFrames_ = kLevelEndCooldown;
             return;
         }
     }

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "app/AutoPlayerMap.h"
 #include "app/CommandLine.h"
-#include "platform/core/Handle.h"
 #include "platform/core/Math.h"
 
 namespace engine {
 class Scene;
-class Button;
 }  // namespace engine
 
 namespace magbeads {
@@ -17,58 +20,109 @@ class HomeCompartmentController;
 class MagTubeController;
 
 /// The built-in player: plays as a person would, through the real input path. It looks at what
-/// is on screen (the beads and their kinds, the compartments, the tube, which buttons show and
-/// where), presses in the lower half to start, taps colour buttons, drags the tube over beads of
-/// its kind and carries them home, and answers the level-end offers as told.
+/// is on screen (the beads and their kinds, the compartments and walls, the tube, which buttons
+/// show and where), presses in the lower half to start, taps colour buttons, drags the tube over
+/// beads of its kind, waits for them to lift before it crosses a wall, carries them home by the
+/// open side of the compartments, and answers the level-end offers as told.
 class AutoPlayer {
 public:
     /// With `visitSkins` it opens the skin screen before each level and buys a random pack
     /// whenever the coins cover one.
-    AutoPlayer(engine::Scene& scene, OfferChoice offers, bool visitSkins = false)
-        : scene_(scene), offers_(offers), visitSkins_(visitSkins) {}
+    AutoPlayer(engine::Scene& scene, OfferChoice offers, bool visitSkins = false);
+    ~AutoPlayer();
 
     /// Decides this frame's pointer input and feeds it to the scene's input.
     void Act(const GameManager& gm);
 
 private:
-    enum class Phase { Idle, Tapping, Gathering, Carrying, Settling };
-
+    enum class Phase { Choosing, Gathering, Carrying, Settling };
     enum class SkinVisit { NotYet, Opened, Buying, Closing, Done };
 
-    void Play(const GameManager& gm);
+    /// The pointer for one frame.
+    struct PointerStep {
+        engine::Vec2 at;
+        bool held = false;
+    };
+    /// The beads of the kind in play that the tube holds: lifted and locked, or still rising.
+    struct Load {
+        int locked = 0;
+        int rising = 0;
+        [[nodiscard]] int Total() const { return locked + rising; }
+    };
+    /// A colour or a skin object: what a button selects and a compartment takes.
+    struct Kind {
+        bool skin = false;
+        int value = -1;
+    };
+
+    void StartLevel();
+    void Play(const GameManager& gm, const MagTubeController& tube);
+    void Choose(const GameManager& gm, const MagTubeController& tube);
+    void Gather(const GameManager& gm, const MagTubeController& tube);
+    void Carry(const GameManager& gm, const MagTubeController& tube);
+    void StartCarrying(const GameManager& gm, const MagTubeController& tube);
+    void LetGo(Phase next);
+    void FollowRoute(const GameManager& gm, const MagTubeController& tube, Load load, float speed);
+    [[nodiscard]] bool WouldDragThroughWall(const GameManager& gm, const MagTubeController& tube,
+                                            engine::Vec3 toward) const;
+    bool PickTarget(const GameManager& gm, const MagTubeController& tube);
+    void EnsureMap(const GameManager& gm, const MagTubeController& tube);
+
     /// One step of the skin screen visit; false once there is nothing (more) to do there.
     bool VisitSkinScreen(const GameManager& gm);
     bool TapButtonBoundTo(const char* method);
     void AnswerLevelEnd();
+    bool TapButtonForKind(const GameManager& gm, const MagTubeController& tube);
+
+    // The pointer: scripted steps, one per frame, so a press always follows a frame with the
+    // pointer up at the press point (no lost tap, no jump of the tube).
+    void PressAt(engine::Vec2 at);
     void Tap(engine::Vec2 at);
-    void Press(engine::Vec2 at);
     void Release();
+    void EmitStep();
     void Steer(const MagTubeController& tube, engine::Vec3 target, float speed);
-    bool ChooseKind(const GameManager& gm);
-    bool TapButtonForKind(const GameManager& gm);
-    [[nodiscard]] bool IsOfKind(const BallController& b) const;
-    [[nodiscard]] bool IsFree(const BallController& b, const MagTubeController& tube) const;
-    [[nodiscard]] const BallController* NearestFree(const GameManager& gm,
-                                                    const MagTubeController& tube) const;
+
+    [[nodiscard]] bool IsOfKind(const BallController& b, Kind kind) const;
+    [[nodiscard]] bool IsTarget(const GameManager& gm, int index, const MagTubeController& tube,
+                                Kind kind) const;
+    [[nodiscard]] bool IsAdrift(const BallController& b, const MagTubeController& tube) const;
+    [[nodiscard]] bool IsAcrossWall(const BallController& b, const MagTubeController& tube) const;
+    [[nodiscard]] bool AnyAdrift(const GameManager& gm, const MagTubeController& tube) const;
+    [[nodiscard]] Kind ChooseKind(const GameManager& gm, const MagTubeController& tube) const;
+    [[nodiscard]] bool TubeIsOfKind(const MagTubeController& tube) const;
     [[nodiscard]] const HomeCompartmentController* HomeOfKind(const GameManager& gm) const;
-    [[nodiscard]] int HeldCount(const GameManager& gm, const MagTubeController& tube) const;
+    [[nodiscard]] engine::Vec3 HomeCenter(const HomeCompartmentController& home) const;
+    [[nodiscard]] Load LoadOf(const GameManager& gm, const MagTubeController& tube) const;
     [[nodiscard]] engine::Vec2 ScreenSize() const;
     [[nodiscard]] engine::Vec2 PressPoint() const;
+    [[nodiscard]] double Now() const;
+    [[nodiscard]] float FrameTime() const;
 
     engine::Scene& scene_;
     OfferChoice offers_;
     bool visitSkins_ = false;
     SkinVisit skinVisit_ = SkinVisit::NotYet;
-    Phase phase_ = Phase::Idle;
     int seenLevel_ = -1;
-    bool held_ = false;
+
+    std::deque<PointerStep> script_;
     engine::Vec2 pointer_{};
-    int waitFrames_ = 0;
-    int phaseFrames_ = 0;
-    int waitDwell_ = 0;
-    bool skinKind_ = false;
-    int kindColor_ = -1;
-    int kindSkin_ = -1;
+    bool held_ = false;
+    int cooldownFrames_ = 0;
+
+    Phase phase_ = Phase::Choosing;
+    double phaseSince_ = 0;
+    Kind kind_;
+    bool retapKind_ = false;
+    std::unique_ptr<AutoPlayerMap> map_;
+    std::vector<engine::Vec3> route_;
+    size_t routeStep_ = 0;
+    double routeSince_ = 0;
+    int target_ = -1;
+    double targetSince_ = 0;
+    std::vector<double> skipUntil_;
+    float lockWait_ = 0;
+    int lastRising_ = 0;
+    int dwellFrames_ = 0;
 };
 
 }  // namespace magbeads
