@@ -336,6 +336,7 @@ enum class Expect {
     Kept,         ///< The file stays and is read; `line` is the one line expected, if any.
     MovedOrKept,  ///< Damage SQLite may not see (a flipped bit in unused space): either.
     InMemory,     ///< Nothing on disk can be used: one line, and nothing on disk changes.
+    ReadOnly,     ///< A sound file that cannot be written: read, one line, nothing on disk changes.
 };
 
 struct DamageCase {
@@ -392,7 +393,11 @@ const DamageCase kDamageCases[] = {
          WriteBytes(SaveIn(dir), "");
          return SaveIn(dir);
      },
-     Expect::MovedAside, "is an empty file"},
+     Expect::Kept,
+     "",
+     {},
+     false,
+     0},
     {"TruncatedInTheHeader", Damaged([](const std::string& s) { Truncate(s, 50); }),
      Expect::MovedAside, ""},
     {"TruncatedAfterTheFirstPage", Damaged([](const std::string& s) { Truncate(s, 4096); }),
@@ -491,8 +496,8 @@ const DamageCase kDamageCases[] = {
          fs::permissions(save, fs::perms(0444));
          return save;
      },
-     Expect::InMemory,
-     "read-only",
+     Expect::ReadOnly,
+     "read-only); its progress was read",
      {},
      true},
     {"ReadOnlyFolder",
@@ -502,8 +507,8 @@ const DamageCase kDamageCases[] = {
          fs::permissions(dir / "locked", fs::perms(0555));
          return save;
      },
-     Expect::InMemory,
-     "cannot be",
+     Expect::ReadOnly,
+     "its progress was read",
      {},
      true},
     {"TableMissing",
@@ -623,12 +628,12 @@ TEST_P(DamagedStoreRunTest, IsSetAsideWholeOrReadForItsSoundValuesAndTheGameRuns
             ASSERT_TRUE(after.count(name)) << name << " is gone";
             EXPECT_TRUE(after.at(name) == bytes) << name << " changed";
         }
-        for (const auto& [name, bytes] : after) {
-            // Reading a WAL store leaves SQLite's index and an empty log beside it.
-            const std::string base = fs::path(save).filename().string();
-            EXPECT_TRUE(before.count(name) || name == base + "-shm" ||
-                        (name == base + "-wal" && bytes.empty()))
-                << name << " appeared";
+        for (const auto& [name, bytes] : after)
+            EXPECT_TRUE(before.count(name)) << name << " appeared";
+        if (!run.reports.empty()) {
+            EXPECT_EQ(run.reports.front().value("currentLevelIndex", -1),
+                      outcome == Expect::ReadOnly ? c.resumesAt : 0)
+                << "a file that can only be read is played on from; " << run.reports.front();
         }
     }
 }
@@ -766,10 +771,13 @@ TEST_F(StoreRunTest, AFullDiskWithoutAStoreRunsInMemoryAndTheNextRunStartsOne) {
     ASSERT_EQ(full.StoreLines().size(), 1u) << full.err;
     EXPECT_NE(full.StoreLines().front().find("kept in memory"), std::string::npos) << full.err;
 
+    for (const auto& [name, bytes] : FilesIn(saveDir_ / "disk"))
+        EXPECT_EQ(name, "filler") << "the failed first start left " << name << " behind";
+
     disk.Free();
     GameRun roomy = RunGame(save, outDir_, false);
     ExpectAnOrdinaryEnd(roomy);
-    EXPECT_LE(roomy.StoreLines().size(), 1u) << roomy.err;
+    EXPECT_TRUE(roomy.StoreLines().empty()) << roomy.err;
     EXPECT_EQ(StoreProblem(save), "") << "the run with room has a sound store";
 }
 

@@ -15,6 +15,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -281,6 +282,20 @@ TEST_F(StoreTest, RowsThatAreNo32BitIntegersReadAsDefaultAndStayInTheFile) {
     EXPECT_EQ(DamagedFilesIn(dir_), 0) << "a file with odd rows is still a sound store";
 }
 
+TEST_F(StoreTest, AnEmptyFileAloneIsAFreshStoreAndNoDamage) {
+    // A first start that died before its first commit leaves one; it holds no progress.
+    WriteFile(path_, "");
+    {
+        auto store = Reopen();
+        ASSERT_FALSE(store->IsInMemory()) << log_.str();
+        EXPECT_FALSE(store->HasKey("CurrentLevel"));
+        store->SetInt("CurrentLevel", 3);
+    }
+    EXPECT_EQ(log_.str(), "");
+    EXPECT_EQ(DamagedFilesIn(dir_), 0);
+    EXPECT_EQ(Reopen()->GetInt("CurrentLevel", 0), 3);
+}
+
 // ---- Damaged files ----
 
 struct DamagedCase {
@@ -312,7 +327,12 @@ void OverwritePages(const std::string& path, std::size_t first, std::size_t end)
 }
 
 const DamagedCase kDamagedCases[] = {
-    {"ZeroLengthFile", [](const std::string& path) { WriteFile(path, ""); }, "is an empty file"},
+    {"ZeroLengthFileWithItsLog",
+     [](const std::string& path) {
+         MakeStoreWithWal(path);
+         Truncate(path, 0);
+     },
+     "is an empty file but its -wal file is still there"},
     {"GarbageBytes", [](const std::string& path) { WriteFile(path, Garbage(5000)); },
      "is not an SQLite database"},
     {"JsonText",
@@ -339,6 +359,12 @@ const DamagedCase kDamagedCases[] = {
     {"NoStoreTable",
      [](const std::string& path) {
          Sql(path, {"CREATE TABLE settings(name TEXT, level INTEGER)", "PRAGMA user_version=1"});
+     },
+     "is a database without a store table"},
+    {"WalModeFileOfAnotherProgram",
+     [](const std::string& path) {
+         Sql(path, {"PRAGMA journal_mode=WAL", "CREATE TABLE notes(text TEXT)",
+                    "INSERT INTO notes VALUES('mine')"});
      },
      "is a database without a store table"},
     {"WrongSchemaVersion",
@@ -396,6 +422,11 @@ TEST_P(DamagedStoreTest, IsMovedAsideWholeAndAFreshStoreStarts) {
         ASSERT_TRUE(fs::exists(damaged + suffix)) << name << " was not moved along";
         EXPECT_TRUE(ReadFile(damaged + suffix) == bytes) << name << " changed on its way aside";
     }
+    for (std::string_view suffix : kDatabaseCompanions) {
+        EXPECT_TRUE(before.count("save.db" + std::string(suffix)) ||
+                    !fs::exists(damaged + std::string(suffix)))
+            << "the check left a new " << suffix << " beside the damaged file";
+    }
 
     store->SetInt("CurrentLevel", 5);
     store.reset();
@@ -442,6 +473,7 @@ TEST(DamagedNameTest, NeverTakesANameAlreadyUsedByAFileOrItsCompanions) {
 
 struct Outcome {
     bool inMemory = false;
+    std::int32_t found = 0;  // "EarnedCoins" as opened, -1 when absent
     std::int32_t readBack = 0;
     std::string log;
 };
@@ -449,8 +481,9 @@ struct Outcome {
 Outcome OpenAndWrite(const std::string& path) {
     std::ostringstream log;
     auto store = Store::Open(path, log);
+    const std::int32_t found = store->GetInt("EarnedCoins", -1);
     store->SetInt("EarnedCoins", 30);
-    return {store->IsInMemory(), store->GetInt("EarnedCoins", 0), log.str()};
+    return {store->IsInMemory(), found, store->GetInt("EarnedCoins", 0), log.str()};
 }
 
 /// OpenAndWrite in a child process that gives up root first, since root may write anywhere.
@@ -468,6 +501,7 @@ Outcome OpenAndWriteUnprivileged(const std::string& path) {
         }
         Outcome outcome = OpenAndWrite(path);
         std::string report = std::to_string(outcome.inMemory) + " " +
+                             std::to_string(outcome.found) + " " +
                              std::to_string(outcome.readBack) + "\n" + outcome.log;
         ssize_t written = write(channel[1], report.data(), report.size());
         _exit(written == static_cast<ssize_t>(report.size()) ? 0 : 4);
@@ -484,7 +518,7 @@ Outcome OpenAndWriteUnprivileged(const std::string& path) {
     Outcome outcome;
     std::istringstream in(report);
     int inMemory = 0;
-    in >> inMemory >> outcome.readBack;
+    in >> inMemory >> outcome.found >> outcome.readBack;
     outcome.inMemory = inMemory != 0;
     std::getline(in, outcome.log);
     std::getline(in, outcome.log, '\0');
@@ -496,7 +530,15 @@ struct UnwritableCase {
     std::function<std::string(const std::string& dir)> make;  // returns the store path
     bool unprivileged;
     const char* finding;
+    std::int32_t found = -1;  // the saved coins the run goes on from
 };
+
+/// A sound store holding 75 coins, closed (so in one file, without companions).
+std::string StoreWith75Coins(const std::string& path) {
+    std::ostringstream ignored;
+    Store::Open(path, ignored)->SetInt("EarnedCoins", 75);
+    return path;
+}
 
 const UnwritableCase kUnwritableCases[] = {
     {"NoPathGiven", [](const std::string&) { return std::string(); }, false,
@@ -523,12 +565,30 @@ const UnwritableCase kUnwritableCases[] = {
     {"FolderIsReadOnlyAndHoldsAStore",
      [](const std::string& dir) {
          fs::create_directory(dir + "/locked");
-         std::ostringstream ignored;
-         Store::Open(dir + "/locked/save.db", ignored)->SetInt("EarnedCoins", 75);
+         StoreWith75Coins(dir + "/locked/save.db");
          fs::permissions(dir + "/locked", fs::perms(0555));
          return dir + "/locked/save.db";
      },
-     true, "locked/save.db cannot be"},
+     true, "locked/save.db cannot be written", 75},
+    {"FileIsReadOnly",
+     [](const std::string& dir) {
+         StoreWith75Coins(dir + "/save.db");
+         fs::permissions(dir + "/save.db", fs::perms(0444));
+         return dir + "/save.db";
+     },
+     true, "save.db cannot be written (the file is read-only); its progress was read", 75},
+    {"FileIsReadOnlyWithItsLog",
+     [](const std::string& dir) {
+         Sql(dir + "/save.db",
+             {"PRAGMA journal_mode=WAL", kStoreTable, "PRAGMA user_version=1",
+              "INSERT INTO store VALUES('EarnedCoins', 75)"},
+             true);
+         for (const auto& entry : fs::directory_iterator(dir)) {
+             fs::permissions(entry.path(), fs::perms(0444));
+         }
+         return dir + "/save.db";
+     },
+     true, "its progress was read", 75},
 };
 
 class UnwritableStoreTest : public StoreTest,
@@ -543,12 +603,14 @@ TEST_P(UnwritableStoreTest, RunsInMemoryAndSaysSoOnce) {
 
     Outcome outcome = GetParam().unprivileged ? OpenAndWriteUnprivileged(path) : OpenAndWrite(path);
     EXPECT_TRUE(outcome.inMemory);
+    EXPECT_EQ(outcome.found, GetParam().found) << "a sound file is read, though not written";
     EXPECT_EQ(outcome.readBack, 30) << "writes still read back for the rest of the run";
     EXPECT_EQ(Lines(outcome.log), 1) << outcome.log;
     EXPECT_NE(outcome.log.find(GetParam().finding), std::string::npos) << outcome.log;
     EXPECT_NE(outcome.log.find("kept in memory"), std::string::npos) << outcome.log;
     if (fs::is_directory(fs::path(path).parent_path())) {
-        EXPECT_TRUE(FilesIn(fs::path(path).parent_path()) == before) << "nothing on disk changed";
+        EXPECT_TRUE(FilesIn(fs::path(path).parent_path()) == before)
+            << "nothing on disk changed or appeared";
     }
 }
 
@@ -723,6 +785,49 @@ TEST_F(StoreTest, KillsAtAnyMomentLeaveOnlyWholeFrames) {
         EXPECT_GE(*kept, lastEnded) << "round " << round;
         EXPECT_EQ(log_.str(), "") << "round " << round;
     }
+}
+
+// ---- Power loss ----
+
+TEST_F(StoreTest, APowerLossThatCutsTheLogAnywhereLeavesTheLastWholeFrameBeforeTheCut) {
+    // The disk keeps the database file and only the first bytes of the -wal: whatever the cut,
+    // the store must come back with whole frames, never fewer than an earlier cut kept.
+    constexpr std::int32_t kFrames = 30;
+    std::string database, log;
+    {
+        auto store = Reopen();
+        for (std::int32_t frame = 1; frame <= kFrames; ++frame) {
+            WriteFrame(*store, frame);
+        }
+        database = ReadFile(path_);
+        log = ReadFile(path_ + "-wal");
+    }
+    ASSERT_GT(log.size(), 32u * 1024) << "the frames are still in the log";
+
+    std::mt19937 random(7);
+    std::vector<std::size_t> cuts = {0, 31, 32, log.size() - 1, log.size()};
+    for (int i = 0; i < 60; ++i) {
+        cuts.push_back(std::uniform_int_distribution<std::size_t>(0, log.size())(random));
+    }
+    std::sort(cuts.begin(), cuts.end());
+    const std::string copy = dir_ + "/copy.db";
+    std::int32_t previous = 0;
+    for (std::size_t cut : cuts) {
+        for (std::string_view suffix : {"", "-wal", "-shm"}) {
+            fs::remove(copy + std::string(suffix));
+        }
+        WriteFile(copy, database);
+        WriteFile(copy + "-wal", log.substr(0, cut));
+        std::ostringstream messages;
+        auto store = Store::Open(copy, messages);
+        ASSERT_FALSE(store->IsInMemory()) << messages.str();
+        std::optional<std::int32_t> kept = WholeFrame(*store);
+        ASSERT_TRUE(kept.has_value()) << "half a frame came back from a cut at byte " << cut;
+        EXPECT_GE(*kept, previous) << "a longer log kept less, at byte " << cut;
+        EXPECT_EQ(messages.str(), "") << "a cut log is no damage, at byte " << cut;
+        previous = *kept;
+    }
+    EXPECT_EQ(previous, kFrames) << "the whole log keeps every frame";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "platform/store/MoveAside.h"
+#include "platform/store/ReadOnlyDatabase.h"
 #include "platform/store/StoreFileCheck.h"
 
 namespace engine {
@@ -11,11 +12,48 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::unique_ptr<StoreFile> InMemory(const std::string& path, const std::string& reason,
-                                    std::ostream& log) {
+OpenedStoreFile InMemory(const std::string& path, const std::string& reason, std::ostream& log) {
     log << "store: " << path << " " << reason
         << "; progress is kept in memory and is lost when the game closes\n";
-    return nullptr;
+    return {};
+}
+
+/// A sound file that cannot be written: its rows, read without changing it, for the run.
+OpenedStoreFile ReadOnly(const std::string& path, const std::string& reason, std::ostream& log) {
+    OpenedStoreFile opened;
+    std::unique_ptr<ReadOnlyDatabase> look;
+    SqliteResult result = ReadOnlyDatabase::Open(path, look);
+    if (result.Ok()) {
+        result = StoreFile::ReadRowsFrom(look->Get(), opened.readOnlyRows);
+    }
+    if (!result.Ok()) {
+        return InMemory(path, reason + " and cannot be read (" + result.message + ")", log);
+    }
+    log << "store: " << path << " " << reason
+        << "; its progress was read, and new progress is kept in memory and is lost when the "
+           "game closes\n";
+    return opened;
+}
+
+bool IsEmptyFile(const std::string& name) {
+    std::error_code error;
+    return fs::is_regular_file(name, error) && fs::file_size(name, error) == 0 && !error;
+}
+
+/// Removes what a first start made before it failed, when it holds nothing: on a full disk the
+/// store file is created but never written.
+void RemoveEmptyStart(const std::string& path) {
+    if (!IsEmptyFile(path)) {
+        return;
+    }
+    std::error_code error;
+    for (std::string_view suffix : kDatabaseCompanions) {
+        const std::string companion = path + std::string(suffix);
+        if (suffix == "-shm" || IsEmptyFile(companion)) {
+            fs::remove(companion, error);
+        }
+    }
+    fs::remove(path, error);
 }
 
 std::string CompanionList(const MovedAside& moved) {
@@ -28,8 +66,8 @@ std::string CompanionList(const MovedAside& moved) {
 
 }  // namespace
 
-std::unique_ptr<StoreFile> OpenStoreFile(const std::string& path, std::ostream& log,
-                                         std::chrono::system_clock::time_point now) {
+OpenedStoreFile OpenStoreFile(const std::string& path, std::ostream& log,
+                              std::chrono::system_clock::time_point now) {
     if (path.empty()) {
         return InMemory("no file path", "was given", log);
     }
@@ -55,11 +93,17 @@ std::unique_ptr<StoreFile> OpenStoreFile(const std::string& path, std::ostream& 
             << CompanionList(moved) << " and started a fresh store\n";
     }
     std::string openError;
-    std::unique_ptr<StoreFile> file = StoreFile::Open(path, openError);
-    if (file == nullptr) {
-        return InMemory(path, "cannot be written (" + openError + ")", log);
+    OpenedStoreFile opened;
+    opened.file = StoreFile::Open(path, openError);
+    if (opened.file != nullptr) {
+        return opened;
     }
-    return file;
+    const std::string reason = "cannot be written (" + openError + ")";
+    if (check.verdict == StoreFileCheck::Verdict::Usable) {
+        return ReadOnly(path, reason, log);
+    }
+    RemoveEmptyStart(path);
+    return InMemory(path, reason, log);
 }
 
 }  // namespace engine

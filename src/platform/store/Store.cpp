@@ -29,9 +29,9 @@ void ReportBadRows(const std::string& path, const std::vector<std::string>& keys
 }  // namespace
 
 std::unique_ptr<Store> Store::Open(const std::string& path, std::ostream& log) {
-    std::unique_ptr<StoreFile> file = OpenStoreFile(path, log, std::chrono::system_clock::now());
-    std::unique_ptr<Store> store(new Store(path, std::move(file), &log));
-    store->Load();
+    OpenedStoreFile opened = OpenStoreFile(path, log, std::chrono::system_clock::now());
+    std::unique_ptr<Store> store(new Store(path, std::move(opened.file), &log));
+    store->Load(std::move(opened.readOnlyRows));
     return store;
 }
 
@@ -52,19 +52,15 @@ Store::~Store() {
     }
 }
 
-void Store::Load() {
-    if (file_ == nullptr) {
-        return;
-    }
-    std::vector<StoreFile::Row> rows;
-    if (!file_->ReadRows(rows)) {
+void Store::Load(std::vector<StoreRow> rows) {
+    if (file_ != nullptr && !file_->ReadRows(rows)) {
         *log_ << "store: " << path_ << " cannot be read (" << file_->Error()
               << "); progress is kept in memory and is lost when the game closes\n";
         file_.reset();
         return;
     }
     std::vector<std::string> badKeys;
-    for (StoreFile::Row& row : rows) {
+    for (StoreRow& row : rows) {
         if (row.value) {
             entries_.emplace(std::move(row.key), Entry{*row.value, false});
         } else {

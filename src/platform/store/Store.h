@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/store/StoreRow.h"
+
 namespace engine {
 
 class StoreFile;
@@ -23,7 +25,8 @@ class StoreFile;
 class Store {
 public:
     /// Opens (or creates) the store file at `path`. Never fails: problems are reported as one line
-    /// each on `log`, which must outlive the store.
+    /// each on `log`, which must outlive the store. A sound file that cannot be written is read,
+    /// and the store runs on in memory from its values.
     static std::unique_ptr<Store> Open(const std::string& path, std::ostream& log);
     /// A store that lives in memory only, for tests and tools.
     static std::unique_ptr<Store> InMemory();
@@ -66,7 +69,7 @@ private:
     using Entries = std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>>;
 
     Store(std::string path, std::unique_ptr<StoreFile> file, std::ostream* log);
-    void Load();
+    void Load(std::vector<StoreRow> rows);
     void CommitPending();
     bool WritePending();
     void ReportWriteFailure();

@@ -99,9 +99,15 @@ bool StoreFile::Prepare() {
 }
 
 bool StoreFile::ReadRows(std::vector<Row>& rows) {
+    SqliteResult result = ReadRowsFrom(db_.get(), rows);
+    error_ = result.message;
+    return result.Ok();
+}
+
+SqliteResult StoreFile::ReadRowsFrom(sqlite3* db, std::vector<Row>& rows) {
     SqliteStatement select;
     SqliteResult result =
-        PrepareSqlite(db_.get(), "SELECT key, value FROM store WHERE typeof(key) = 'text'", select);
+        PrepareSqlite(db, "SELECT key, value FROM store WHERE typeof(key) = 'text'", select);
     int code = SQLITE_OK;
     while (result.Ok() && (code = sqlite3_step(select.get())) == SQLITE_ROW) {
         const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 0));
@@ -111,10 +117,9 @@ bool StoreFile::ReadRows(std::vector<Row>& rows) {
         }
     }
     if (result.Ok() && code != SQLITE_DONE) {
-        result = SqliteError(db_.get(), code);
+        result = SqliteError(db, code);
     }
-    error_ = result.message;
-    return result.Ok();
+    return result;
 }
 
 bool StoreFile::Run(sqlite3_stmt* statement) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/store/Sqlite.h"
+#include "platform/store/StoreRow.h"
 
 namespace engine {
 
@@ -17,11 +18,7 @@ namespace engine {
 class StoreFile {
 public:
     /// One row as found in the file.
-    struct Row {
-        std::string key;
-        /// The value, or nothing when the row does not hold a 32-bit integer.
-        std::optional<std::int32_t> value;
-    };
+    using Row = StoreRow;
 
     /// Opens or creates the store at `path` and gives it the store table and schema version;
     /// nullptr with `error` set when the file cannot be opened for writing.
@@ -29,6 +26,8 @@ public:
 
     /// Reads every row with a text key; false with Error() set on failure.
     bool ReadRows(std::vector<Row>& rows);
+    /// Reads every row with a text key from the store table of any connection `db`.
+    static SqliteResult ReadRowsFrom(sqlite3* db, std::vector<Row>& rows);
     /// Starts the transaction that the following Put calls join.
     bool Begin();
     /// Writes one value inside the open transaction.

@@ -1,13 +1,12 @@
 #include "platform/store/StoreFileCheck.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <vector>
 
+#include "platform/store/ReadOnlyDatabase.h"
 #include "platform/store/Sqlite.h"
 
 namespace engine {
@@ -15,8 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Verdict = StoreFileCheck::Verdict;
-
-constexpr int kCheckBusyTimeoutMs = 2000;
 
 bool Exists(const std::string& name) {
     std::error_code error;
@@ -88,46 +85,26 @@ SqliteResult ReadColumns(sqlite3* db, std::vector<Column>& columns) {
     return code == SQLITE_DONE ? SqliteResult{} : SqliteError(db, code);
 }
 
-/// A file: URI that opens `path` read-only and, when it has a -shm index, leaves that as found
-/// too (SQLite then rebuilds a stale index in private memory instead).
-std::string ReadOnlyUri(const std::string& path) {
-    std::string uri = "file:";
-    for (unsigned char c : path) {
-        if (std::isalnum(c) != 0 || std::strchr("/-._~", c) != nullptr) {
-            uri += static_cast<char>(c);
-        } else {
-            constexpr char kHex[] = "0123456789ABCDEF";
-            uri += {'%', kHex[c >> 4], kHex[c & 15]};
-        }
-    }
-    return uri + (Exists(path + "-shm") ? "?mode=ro&readonly_shm=1" : "?mode=ro");
-}
-
 StoreFileCheck CheckDatabase(const std::string& path) {
-    SqliteDb db;
-    if (SqliteResult opened =
-            OpenSqlite(ReadOnlyUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, db);
-        !opened.Ok()) {
+    std::unique_ptr<ReadOnlyDatabase> look;
+    if (SqliteResult opened = ReadOnlyDatabase::Open(path, look); !opened.Ok()) {
         return FromError(opened);
     }
-    // Closing must leave the file as it is, whatever state its log is in.
-    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    sqlite3_busy_timeout(db.get(), kCheckBusyTimeoutMs);
+    sqlite3* db = look->Get();
 
     std::vector<std::string> version, check, tables;
-    if (SqliteResult read = QuerySqlite(db.get(), "PRAGMA user_version", version); !read.Ok()) {
+    if (SqliteResult read = QuerySqlite(db, "PRAGMA user_version", version); !read.Ok()) {
         return FromError(read);
     }
     // The full check: quick_check does not compare the key index with its table.
-    if (SqliteResult read = QuerySqlite(db.get(), "PRAGMA integrity_check", check); !read.Ok()) {
+    if (SqliteResult read = QuerySqlite(db, "PRAGMA integrity_check", check); !read.Ok()) {
         return FromError(read);
     }
     if (check.empty() || check.front() != "ok") {
         std::string first = check.empty() ? "no result" : OneLine(check.front());
         return {Verdict::Damaged, "is a damaged database (integrity_check: " + first + ")"};
     }
-    if (SqliteResult read = QuerySqlite(db.get(), "SELECT name FROM sqlite_schema", tables);
-        !read.Ok()) {
+    if (SqliteResult read = QuerySqlite(db, "SELECT name FROM sqlite_schema", tables); !read.Ok()) {
         return FromError(read);
     }
     int userVersion = version.empty() ? 0 : std::atoi(version.front().c_str());
@@ -135,7 +112,7 @@ StoreFileCheck CheckDatabase(const std::string& path) {
         return {Verdict::Usable, ""};
     }
     std::vector<Column> columns;
-    if (SqliteResult read = ReadColumns(db.get(), columns); !read.Ok()) {
+    if (SqliteResult read = ReadColumns(db, columns); !read.Ok()) {
         return FromError(read);
     }
     if (columns.empty()) {
@@ -177,7 +154,16 @@ StoreFileCheck StoreFileCheck::Of(const std::string& path) {
         return {Verdict::Unusable, "is not a regular file"};
     }
     if (fs::file_size(path, error) == 0 && !error) {
-        return {Verdict::Damaged, "is an empty file"};
+        // An empty file holds no progress (SQLite reads it as an empty database): a first start
+        // that died before its first commit leaves one. A log beside it is another matter, since
+        // SQLite would discard that log.
+        for (const char* log : {"-wal", "-journal"}) {
+            if (Exists(path + log)) {
+                return {Verdict::Damaged,
+                        std::string("is an empty file but its ") + log + " file is still there"};
+            }
+        }
+        return {Verdict::Usable, ""};
     }
     return CheckDatabase(path);
 }

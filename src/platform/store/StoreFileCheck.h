@@ -12,7 +12,7 @@ inline constexpr int kStoreSchemaVersion = 1;
 struct StoreFileCheck {
     enum class Verdict {
         Missing,   ///< Nothing there: a fresh store starts.
-        Usable,    ///< A sound store, or a database with nothing in it yet.
+        Usable,    ///< A sound store, a database with nothing in it yet, or an empty file.
         Damaged,   ///< Not a store this game can read; it is to be moved aside.
         Unusable,  ///< Cannot be read or is no file (a directory, no permission, I/O error).
     };
