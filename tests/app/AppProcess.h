@@ -1,43 +1,17 @@
 #pragma once
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "e2e/E2eContext.h"
+#include "support/RunProgram.h"
+#include "support/TempDir.h"
 
 namespace magbeads::app {
 
-using e2e::RunResult;
-using e2e::TempDir;
-
-/// Runs `program` with `args` (each quoted) in `dir`, capturing both streams into files there;
-/// `environment` ("NAME=value ...") is set for the program alone.
-inline RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
-                            const std::string& dir, const std::string& environment = "") {
-    std::string outPath = dir + "/stdout.txt", errPath = dir + "/stderr.txt";
-    std::string cmd = "cd '" + dir + "' && " + environment + " '" + program + "'";
-    for (const auto& a : args)
-        cmd += " '" + a + "'";
-    cmd += " >'" + outPath + "' 2>'" + errPath + "' </dev/null";
-    int raw = std::system(cmd.c_str());
-    RunResult r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    auto slurp = [](const std::string& p) {
-        std::ifstream f(p);
-        std::stringstream ss;
-        ss << f.rdbuf();
-        return ss.str();
-    };
-    r.out = slurp(outPath);
-    r.err = slurp(errPath);
-    return r;
-}
+using support::RunProgram;
+using support::RunResult;
+using support::TempDir;
 
 /// The magbeads executable under test.
 inline std::string Magbeads() {
