@@ -157,6 +157,29 @@ TEST_F(RenderCanvasTest, WorldTextSitsWhereTheCameraSeesItsAnchor) {
     EXPECT_NEAR(ink, pixels * 0.75f, pixels * 0.1f) << "digits stand about 3/4 of an em";
 }
 
+TEST_F(RenderCanvasTest, WorldTextNearAnEdgeIsPushedInWhole) {
+    WorldText label;
+    label.text = "14";
+    label.size = 1;
+    // Anchors on and past the right edge, the top, and a bottom-left corner, and one off-screen.
+    const Vec2 screenPoints[] = {{621, 700}, {640, 700}, {300, 1344}, {0, 0}, {-50, 2000}};
+    for (Vec2 p : screenPoints) {
+        label.position = list.camera.ScreenToPlane(p, kScreen, 0).value();
+        list.labels.push_back(label);
+    }
+    Build();
+    ASSERT_EQ(canvas->Draws().size(), std::size(screenPoints));
+    for (const CanvasDraw& draw : canvas->Draws()) {
+        for (std::uint32_t k = draw.first; k < draw.first + draw.count; ++k) {
+            Vec2 v = canvas->Vertices()[k].position;
+            EXPECT_GE(v.x, -1e-3f);
+            EXPECT_LE(v.x, kScreen.x + 1e-3f);
+            EXPECT_GE(v.y, -1e-3f);
+            EXPECT_LE(v.y, kScreen.y + 1e-3f);
+        }
+    }
+}
+
 TEST_F(RenderCanvasTest, UnknownSpritesAndMissingFontsAreNotedAndSkipped) {
     CanvasImage image;
     image.sprite = "Icon:unicorn";

@@ -134,9 +134,29 @@ void RenderCanvas::AddLabel(const WorldText& label, const RenderCamera& camera, 
     if (!at)
         return;
     float pixels = label.size * camera.PixelsPerUnit(label.position, screenSize);
-    Frame frame{*at, 1, 0, 1};
+    Frame frame{KeptOnScreen(label, pixels, *at, screenSize), 1, 0, 1};
     AddTextRun(label.text, pixels, {0, 0}, TextAlignment::MiddleCenter, false, 1, label.bold, frame,
                label.color, label.outlineColor, label.outlineWidth * pixels, Color::Clear(), {});
+}
+
+Vec2 RenderCanvas::KeptOnScreen(const WorldText& label, float pixels, Vec2 at, Vec2 screenSize) {
+    const RenderFont* font = Face(label.bold);
+    if (!font)
+        return at;
+    font->Layout(label.text, pixels, {0, 0}, TextAlignment::MiddleCenter, false, 1, glyphs_);
+    if (glyphs_.empty())
+        return at;
+    Vec2 lo = glyphs_.front().min, hi = glyphs_.front().max;
+    for (const GlyphQuad& g : glyphs_) {
+        lo = {std::min(lo.x, g.min.x), std::min(lo.y, g.min.y)};
+        hi = {std::max(hi.x, g.max.x), std::max(hi.y, g.max.y)};
+    }
+    auto keep = [](float centre, float low, float high, float size) {
+        if (high - low >= size)
+            return centre;
+        return std::clamp(centre, -low, size - high);
+    };
+    return {keep(at.x, lo.x, hi.x, screenSize.x), keep(at.y, lo.y, hi.y, screenSize.y)};
 }
 
 void RenderCanvas::AddTextRun(std::string_view text, float fontSize, Vec2 box,

@@ -69,6 +69,9 @@ private:
     void AddImage(const CanvasImage& image, float scale);
     void AddText(const CanvasText& text, float scale);
     void AddLabel(const WorldText& label, const RenderCamera& camera, Vec2 screenSize);
+    /// Where a label anchored at `at` pixels is centred so that it shows whole: one near an edge
+    /// is pushed in rather than cut off (a label wider than the screen stays where it is).
+    Vec2 KeptOnScreen(const WorldText& label, float pixels, Vec2 at, Vec2 screenSize);
     void AddTextRun(std::string_view text, float fontSize, Vec2 box, TextAlignment alignment,
                     bool wrap, float lineSpacing, bool bold, const Frame& frame, Color color,
                     Color outlineColor, float outlineWidth, Color shadowColor, Vec2 shadowOffset);
