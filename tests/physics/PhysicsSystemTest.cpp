@@ -144,5 +144,32 @@ TEST_F(PhysicsSystemTest, ContactsReportTheRelativeSpeedOfTheBodies) {
     EXPECT_NEAR(floorLog->lastSpeed, 6.0f, 0.6f);
 }
 
+TEST_F(PhysicsSystemTest, AContinuousBodyStopsAtAThinWallThatADiscreteOnePassesThrough) {
+    Object* wall = scene().CreateObject("Wall");
+    wall->AddComponent<BoxCollider>()->size = {0.02f, 4, 4};
+    Object* discrete = Ball("Discrete", {-1.5f, 1, 0});
+    Object* continuous = Ball("Continuous", {-1.5f, -1, 0});
+    for (Object* o : {discrete, continuous}) {
+        o->GetComponent<SphereCollider>()->radius = 0.05f;
+        o->GetComponent<Rigidbody>()->useGravity = false;
+    }
+    continuous->GetComponent<Rigidbody>()->collisionDetectionMode =
+        CollisionDetectionMode::Continuous;
+    Frames(1);
+    for (Object* o : {discrete, continuous})
+        o->GetComponent<Rigidbody>()->SetVelocity({60, 0, 0});
+    Frames(4);
+    EXPECT_GT(discrete->GetTransform().Position().x, 0);
+    EXPECT_LT(continuous->GetTransform().Position().x, 0);
+
+    // Switched off at run time, it passes through too.
+    continuous->GetComponent<Rigidbody>()->SetCollisionDetectionMode(
+        CollisionDetectionMode::Discrete);
+    continuous->GetTransform().SetPosition({-1.5f, -1, 0});
+    continuous->GetComponent<Rigidbody>()->SetVelocity({60, 0, 0});
+    Frames(4);
+    EXPECT_GT(continuous->GetTransform().Position().x, 0);
+}
+
 }  // namespace
 }  // namespace engine

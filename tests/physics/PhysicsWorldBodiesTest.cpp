@@ -192,5 +192,60 @@ TEST(PhysicsWorldBodies, ADisabledBodyStandsStillUntilEnabled) {
     EXPECT_TRUE(t.world.Raycast({0, 10, 0}, {0, -1, 0}, 20).has_value());
 }
 
+TEST(PhysicsWorldBodies, ContinuousCollisionStopsSmallFastBodiesAtThinWalls) {
+    struct Case {
+        const char* name;
+        ShapeDesc shape;
+        Vec3 scale;
+        bool continuous;
+        bool stops;
+    };
+    const Case cases[] = {
+        {"discrete sphere", ShapeDesc::Sphere(0.05f), {1, 1, 1}, false, false},
+        {"continuous sphere", ShapeDesc::Sphere(0.05f), {1, 1, 1}, true, true},
+        {"continuous box", ShapeDesc::Box({0.05f, 0.05f, 0.05f}), {1, 1, 1}, true, true},
+        {"continuous scaled sphere", ShapeDesc::Sphere(0.5f), {0.1f, 0.1f, 0.1f}, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsTestContext t(Weightless());
+        ColliderDesc wall;
+        wall.shape = ShapeDesc::Box({0.01f, 1, 1});
+        (void)t.world.CreateCollider(wall);
+        // 60 units per second: a whole unit per step, ten times the body's width.
+        BodyDesc desc;
+        desc.pose.position = {-1.5f, 0, 0};
+        desc.velocity = {60, 0, 0};
+        desc.continuousCollision = c.continuous;
+        const BodyId body = t.world.CreateBody(desc);
+        ColliderDesc shape;
+        shape.body = body;
+        shape.shape = c.shape;
+        shape.scale = c.scale;
+        (void)t.world.CreateCollider(shape);
+        t.Step(4);
+        EXPECT_EQ(t.world.GetPose(body).position.x < 0, c.stops)
+            << "x = " << t.world.GetPose(body).position.x;
+        EXPECT_EQ(t.world.UsesContinuousCollision(body), c.continuous);
+    }
+}
+
+TEST(PhysicsWorldBodies, ContinuousCollisionCanBeSwitchedOnAndOff) {
+    PhysicsTestContext t(Weightless());
+    ColliderDesc wall;
+    wall.shape = ShapeDesc::Box({0.01f, 1, 1});
+    (void)t.world.CreateCollider(wall);
+    const BodyId body = t.Ball({-1.5f, 0, 0}, 0.05f);
+    t.world.SetContinuousCollision(body, true);
+    t.world.SetVelocity(body, {60, 0, 0});
+    t.Step(4);
+    ASSERT_LT(t.world.GetPose(body).position.x, 0) << "stopped while on";
+    t.world.SetContinuousCollision(body, false);
+    t.world.SetPose(body, {{-1.5f, 0, 0}, {}});
+    t.world.SetVelocity(body, {60, 0, 0});
+    t.Step(4);
+    EXPECT_GT(t.world.GetPose(body).position.x, 0) << "passed through once off";
+}
+
 }  // namespace
 }  // namespace engine::test

@@ -225,6 +225,64 @@ TEST(PhysicsWorldTriggers, TriggersNeitherPushNorWake) {
     EXPECT_TRUE(t.world.IsSleeping(resting));
 }
 
+TEST(PhysicsWorldTriggers, ABeadRestingAgainstADividerStaysInsideItsCompartmentAsleepAndAwake) {
+    struct Case {
+        const char* name;
+        ShapeDesc shape;
+        float
+            triggerStart;  // x of the compartment's face by the divider (the divider ends at 0.08)
+    };
+    const Case cases[] = {
+        {"sphere inside", ShapeDesc::Sphere(0.1f), 0.1f},
+        {"sphere with its edge inside", ShapeDesc::Sphere(0.1f), 0.24f},
+        {"box inside", ShapeDesc::Box({0.1f, 0.1f, 0.1f}), 0.1f},
+        {"box with its edge inside", ShapeDesc::Box({0.1f, 0.1f, 0.1f}), 0.24f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsSettings settings = BeadSettings();
+        settings.gravity = {-20, -100, 0};  // the board tilted towards the divider
+        PhysicsTestContext t(settings);
+        t.Floor(0);
+        ColliderDesc divider;
+        divider.shape = ShapeDesc::Box({0.08f, 0.4f, 2});
+        divider.pose.position = {0, 0.4f, 0};
+        (void)t.world.CreateCollider(divider);
+        const ColliderId home = t.BoxTrigger({c.triggerStart + 2, 0.65f, 0}, {2, 0.65f, 1.9f});
+        BodyDesc desc;
+        desc.pose.position = {0.3f, 0.12f, 0.3f};
+        desc.mass = 0.01f;
+        desc.drag = 0.5f;
+        desc.angularDrag = 2;
+        const BodyId body = t.world.CreateBody(desc);
+        ColliderDesc collider;
+        collider.body = body;
+        collider.shape = c.shape;
+        collider.material = {0.4f, 0.1f, 0.002f, 0};
+        const ColliderId bead = t.world.CreateCollider(collider);
+
+        int sleeps = 0;
+        bool wasSleeping = false;
+        for (int step = 1; step <= 800; ++step) {
+            if (step % 200 == 0) {
+                t.world.WakeUp(body);
+            }
+            t.events.Clear();
+            t.Step();
+            const bool sleeping = t.world.IsSleeping(body);
+            sleeps += sleeping && !wasSleeping ? 1 : 0;
+            wasSleeping = sleeping;
+            const std::vector<TriggerPhase> phases = Phases(t.events, home, bead);
+            if (step > 60) {
+                ASSERT_EQ(phases, std::vector<TriggerPhase>{TriggerPhase::Stay})
+                    << "step " << step << (sleeping ? ", asleep" : ", awake");
+            }
+        }
+        EXPECT_NEAR(t.world.GetPose(body).position.x, 0.18f, 0.01f) << "at rest on the divider";
+        EXPECT_GE(sleeps, 3) << "fell asleep again after each wake-up";
+    }
+}
+
 TEST(PhysicsWorldTriggers, AStaticTriggerReportsStaticColliders) {
     PhysicsTestContext t;
     const ColliderId floor = t.Floor(0);

@@ -141,6 +141,7 @@ void PhysicsSystem::AddBody(Rigidbody& rb) {
     d.isKinematic = rb.isKinematic;
     d.useGravity = rb.useGravity;
     d.freezeRotation = rb.freezeRotation;
+    d.continuousCollision = rb.collisionDetectionMode == CollisionDetectionMode::Continuous;
     uint32_t slot;
     if (!freeBodySlots_.empty()) {
         slot = freeBodySlots_.back();

@@ -19,6 +19,16 @@ std::string_view EnumInfo<ForceMode>::TypeName() {
     return "ForceMode";
 }
 
+template <>
+const std::vector<std::string_view>& EnumInfo<CollisionDetectionMode>::Names() {
+    static const std::vector<std::string_view> names{"Discrete", "Continuous"};
+    return names;
+}
+template <>
+std::string_view EnumInfo<CollisionDetectionMode>::TypeName() {
+    return "CollisionDetectionMode";
+}
+
 namespace {
 PhysicsSystem* SystemOf(const Component& c) {
     return c.GetScene().GetService<PhysicsSystem>();
@@ -31,7 +41,8 @@ void Rigidbody::Describe(FieldList<Rigidbody>& f) {
         .Field("angularDrag", &Rigidbody::angularDrag, Range{0, 1e4})
         .Field("useGravity", &Rigidbody::useGravity)
         .Field("isKinematic", &Rigidbody::isKinematic)
-        .Field("freezeRotation", &Rigidbody::freezeRotation);
+        .Field("freezeRotation", &Rigidbody::freezeRotation)
+        .Field("collisionDetectionMode", &Rigidbody::collisionDetectionMode);
 }
 
 void Rigidbody::OnEnable() {
@@ -121,6 +132,14 @@ void Rigidbody::SetMass(float m) {
     mass = m;
     if (PhysicsSystem* s = bodyId ? SystemOf(*this) : nullptr)
         s->World().SetMass(s->BodyOf(*this), m);
+}
+
+void Rigidbody::SetCollisionDetectionMode(CollisionDetectionMode mode) {
+    collisionDetectionMode = mode;
+    if (PhysicsSystem* s = bodyId ? SystemOf(*this) : nullptr) {
+        s->World().SetContinuousCollision(s->BodyOf(*this),
+                                          mode == CollisionDetectionMode::Continuous);
+    }
 }
 
 void Rigidbody::WakeUp() {

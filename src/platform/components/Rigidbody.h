@@ -15,6 +15,13 @@ enum class ForceMode {
     VelocityChange,  ///< Instant change of velocity, mass ignored.
 };
 
+/// How a Rigidbody meets what it moves towards.
+enum class CollisionDetectionMode {
+    Discrete,    ///< Contacts found where the body is after each step: cheap, but a small fast
+                 ///< body may pass through a thin wall between two steps.
+    Continuous,  ///< Each step's motion is swept, so fast small bodies stop at thin walls.
+};
+
 /// A physical body at its object's placement, moved by the physics steps. Its colliders are
 /// the enabled Collider components on its object and on children that have no body of their
 /// own. Each step its velocity is multiplied by max(0, 1 - drag x step).
@@ -34,6 +41,9 @@ public:
     bool isKinematic = false;
     /// Keeps the body from turning.
     bool freezeRotation = false;
+    /// Continuous for small bodies fast enough to cross a wall within one physics step. Only a
+    /// body whose shape is one convex collider is swept.
+    CollisionDetectionMode collisionDetectionMode = CollisionDetectionMode::Discrete;
 
     [[nodiscard]] Vec3 Velocity() const;
     void SetVelocity(Vec3 v);
@@ -45,6 +55,7 @@ public:
     void SetKinematic(bool kinematic);
     void SetUseGravity(bool use);
     void SetMass(float m);
+    void SetCollisionDetectionMode(CollisionDetectionMode mode);
     /// Wakes the body if it sleeps.
     void WakeUp();
     [[nodiscard]] bool IsSleeping() const;

@@ -28,8 +28,12 @@ struct BodyDesc {
     bool freezeRotation = false;
     /// A disabled body is out of the simulation, with its colliders.
     bool enabled = true;
-    /// Continuous collision: a step moving the body farther than this (world units) is swept;
-    /// 0 turns it off. About 0.75 of the body's inner radius stops small fast bodies tunnelling.
+    /// Continuous collision with numbers taken from the body's shape (see
+    /// PhysicsWorld::SetContinuousCollision); the two numbers below are then ignored.
+    bool continuousCollision = false;
+    /// Continuous collision by hand: a step moving the body farther than this (world units) is
+    /// swept; 0 turns it off. About 0.75 of the body's inner radius stops small fast bodies
+    /// tunnelling.
     float ccdMotionThreshold = 0;
     /// Radius of the sphere swept for continuous collision, world units (a bit under the body's
     /// inner radius).

@@ -33,6 +33,19 @@ float InnerMargin(float margin, float smallestHalfSize) {
     return std::min(margin, 0.2f * smallestHalfSize);
 }
 
+// Radius of a sphere about the origin inside a convex shape: its least reach along the axes,
+// shrunk to what a sphere fits inside a shape with that reach (a corner cut diagonally).
+float HullInnerRadius(const std::vector<Vec3>& points, Vec3 scale) {
+    Vec3 low{}, high{};
+    for (const Vec3& point : points) {
+        const Vec3 p = point.Scale(scale);
+        low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
+    }
+    const float reach = std::min({-low.x, -low.y, -low.z, high.x, high.y, high.z});
+    return std::max(0.0f, reach) / std::sqrt(3.0f);
+}
+
 float AabbVolume(const btCollisionShape& shape) {
     btVector3 low, high;
     shape.getAabb(btTransform::getIdentity(), low, high);
@@ -60,6 +73,14 @@ bool ColliderShape::IsSinglePiece() const {
     return leaves_.size() == 1 && leaves_[0].shape == root_;
 }
 
+float ColliderShape::InnerRadius() const {
+    float radius = leaves_.empty() ? 0.0f : leaves_[0].innerRadius;
+    for (const Leaf& leaf : leaves_) {
+        radius = std::min(radius, leaf.innerRadius);
+    }
+    return radius;
+}
+
 float ColliderShape::Volume() const {
     float volume = 0;
     for (const Leaf& leaf : leaves_) {
@@ -84,19 +105,32 @@ btCollisionShape* ColliderShape::Build(const ShapeDesc& desc, Vec3 scale, float 
     btCollisionShape* shape = desc.type == ShapeType::TriangleMesh
                                   ? BuildMesh(desc, scale, margin)
                                   : BuildConvex(desc, scale, margin);
-    Leaf leaf{shape, pose, 0};
+    Leaf leaf{shape, pose, 0, 0};
     switch (desc.type) {
         case ShapeType::Sphere: {
             const float r = desc.radius * std::max({scale.x, scale.y, scale.z});
             leaf.volume = 4.0f / 3.0f * kPi * r * r * r;
+            leaf.innerRadius = r;
             break;
         }
-        case ShapeType::Box:
+        case ShapeType::Box: {
+            leaf.volume = AabbVolume(*shape);
+            const Vec3 half = desc.halfExtents.Scale(scale);
+            leaf.innerRadius = std::min({half.x, half.y, half.z});
+            break;
+        }
         case ShapeType::Cylinder:
-            leaf.volume = AabbVolume(*shape) * (desc.type == ShapeType::Cylinder ? kPi / 4 : 1.0f);
+            leaf.volume = AabbVolume(*shape) * kPi / 4;
+            leaf.innerRadius = std::min(desc.radius * AcrossScale(scale, desc.axis),
+                                        0.5f * desc.height * Component(scale, desc.axis));
+            break;
+        case ShapeType::Capsule:
+            leaf.volume = 0.5f * AabbVolume(*shape);
+            leaf.innerRadius = desc.radius * AcrossScale(scale, desc.axis);
             break;
         default:
             leaf.volume = 0.5f * AabbVolume(*shape);
+            leaf.innerRadius = HullInnerRadius(desc.points, scale);
             break;
     }
     leaves_.push_back(leaf);

@@ -24,6 +24,8 @@ public:
         btTransform pose = btTransform::getIdentity();
         /// Rough volume in cubic world units, to share a body's mass between its pieces.
         float volume = 0;
+        /// Radius of a sphere about the piece's origin that fits inside it, world units.
+        float innerRadius = 0;
     };
 
     /// Builds `desc` (which ShapeProblem accepts) scaled by `scale`, with collision `margin`.
@@ -42,6 +44,8 @@ public:
     [[nodiscard]] bool IsMesh() const { return mesh_ != nullptr; }
     /// Rough volume of all pieces in cubic world units.
     [[nodiscard]] float Volume() const;
+    /// The smallest inner radius of the pieces, world units: a sphere that fits inside each.
+    [[nodiscard]] float InnerRadius() const;
     /// Marks every Bullet shape with the layer matrix, the collider's layer and its slot, which
     /// the filter of compound pieces reads.
     void Tag(void* layerMatrix, int layer, int colliderSlot);

@@ -38,6 +38,8 @@ struct BodyRecord {
     bool useGravity = true;
     bool freezeRotation = false;
     bool enabled = true;
+    /// Continuous collision sized from the body's shape whenever the shape changes.
+    bool continuousCollision = false;
     bool hasTarget = false;
     /// Awake when Bullet looked for contacts in the last step (it skips pairs of sleepers).
     bool awakeInStep = true;

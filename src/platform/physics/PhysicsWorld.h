@@ -116,6 +116,14 @@ public:
     [[nodiscard]] bool IsRotationFrozen(BodyId body) const;
     /// Stops the body from turning (its angular velocity becomes zero) or lets it turn again.
     void SetFreezeRotation(BodyId body, bool frozen);
+    [[nodiscard]] bool UsesContinuousCollision(BodyId body) const;
+    /// Sweeps the body along each step's motion so that it stops at walls thinner than a step's
+    /// travel instead of passing through. The sweep is a sphere of 0.9 times the radius that fits
+    /// inside the body's shape, used once a step moves the body farther than 0.75 times that
+    /// radius; both follow the shape as colliders come, go or change scale. Bullet sweeps bodies
+    /// whose shape is one convex collider at their centre; a body of several colliders is left
+    /// discrete.
+    void SetContinuousCollision(BodyId body, bool enabled);
     [[nodiscard]] bool IsBodyEnabled(BodyId body) const;
     /// Takes the body and its colliders out of the simulation (their overlaps end with leaves),
     /// or puts them back.
@@ -188,6 +196,7 @@ private:
     void UpdateMassProperties(BodyRecord& body);
     void ApplyBodyMaterial(BodyRecord& body);
     void ApplyBodyGravity(BodyRecord& body);
+    void ApplyContinuousCollision(BodyRecord& body);
     void AddToWorld(BodyRecord& body);
     void RemoveFromWorld(BodyRecord& body);
     void SyncAttachedTriggers(const BodyRecord& body);

@@ -64,6 +64,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
     record.useGravity = desc.useGravity;
     record.freezeRotation = desc.freezeRotation;
     record.enabled = desc.enabled;
+    record.continuousCollision = desc.continuousCollision;
     record.userData = desc.userData;
 
     btRigidBody::btRigidBodyConstructionInfo info(desc.mass, nullptr, &bullet_->EmptyShape(),
@@ -182,6 +183,7 @@ void PhysicsWorld::RebuildBodyShape(BodyRecord& record) {
     }
     record.unitInertia = inertia;
     body.setCollisionShape(shape);
+    ApplyContinuousCollision(record);
     UpdateMassProperties(record);
     ApplyBodyMaterial(record);
     if (record.enabled) {
@@ -229,6 +231,39 @@ void PhysicsWorld::ApplyBodyGravity(BodyRecord& record) {
     } else {
         body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
         body.setGravity(btVector3(0, 0, 0));
+    }
+}
+
+void PhysicsWorld::ApplyContinuousCollision(BodyRecord& record) {
+    if (!record.continuousCollision) {
+        return;
+    }
+    float inner = 0;
+    if (record.directCollider != kNoSlot) {
+        inner = colliders_[record.directCollider].shape->InnerRadius();
+    }
+    // Motion threshold and swept sphere are both 0 without a single convex shape: Bullet would
+    // not sweep the body anyway.
+    record.body->setCcdMotionThreshold(0.75f * inner);
+    record.body->setCcdSweptSphereRadius(0.9f * inner);
+}
+
+bool PhysicsWorld::UsesContinuousCollision(BodyId id) const {
+    const BodyRecord* record = Find(id);
+    return record && record->continuousCollision;
+}
+
+void PhysicsWorld::SetContinuousCollision(BodyId id, bool enabled) {
+    BodyRecord* record = Find(id);
+    if (record == nullptr || record->continuousCollision == enabled) {
+        return;
+    }
+    record->continuousCollision = enabled;
+    if (enabled) {
+        ApplyContinuousCollision(*record);
+    } else {
+        record->body->setCcdMotionThreshold(0);
+        record->body->setCcdSweptSphereRadius(0);
     }
 }
 
