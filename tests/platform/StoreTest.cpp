@@ -282,6 +282,21 @@ TEST_F(StoreTest, RowsThatAreNo32BitIntegersReadAsDefaultAndStayInTheFile) {
     EXPECT_EQ(DamagedFilesIn(dir_), 0) << "a file with odd rows is still a sound store";
 }
 
+TEST_F(StoreTest, TheLogStaysSmallHoweverManyFramesAreWritten) {
+    // Each frame adds a page to the -wal; the log is folded into the file long before it nears
+    // the megabytes a long session would otherwise leave beside the store.
+    auto store = Reopen();
+    std::uintmax_t largest = 0;
+    for (std::int32_t frame = 1; frame <= 700; ++frame) {
+        store->BeginFrame();
+        store->SetInt("EarnedCoins", frame);
+        store->EndFrame();
+        largest = std::max(largest, fs::file_size(path_ + "-wal"));
+    }
+    EXPECT_LT(largest, 1100u * 1024) << "the -wal grew to " << largest << " bytes";
+    EXPECT_EQ(Reopen()->GetInt("EarnedCoins", 0), 700);
+}
+
 TEST_F(StoreTest, AnEmptyFileAloneIsAFreshStoreAndNoDamage) {
     // A first start that died before its first commit leaves one; it holds no progress.
     WriteFile(path_, "");

@@ -8,17 +8,22 @@ namespace engine {
 namespace {
 
 constexpr int kBusyTimeoutMs = 2000;
+/// Pages the log may hold before a commit folds it into the file (SQLite's default is 1,000,
+/// about 3.9 MiB); the store is a few pages, so folding it in often costs little.
+constexpr int kCheckpointPages = 256;
 
 SqliteResult Exec(sqlite3* db, const std::string& sql) {
     std::vector<std::string> ignored;
     return QuerySqlite(db, sql.c_str(), ignored);
 }
 
-/// Switches to WAL and full syncs, then creates the table and stamps the schema version in one
-/// transaction, so a file is either blank or a complete store.
+/// Switches to WAL, full syncs and a small log, then creates the table and stamps the schema
+/// version in one transaction, so a file is either blank or a complete store.
 SqliteResult Configure(sqlite3* db) {
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"}) {
+    for (const std::string& pragma :
+         {std::string("PRAGMA journal_mode=WAL"), std::string("PRAGMA synchronous=FULL"),
+          "PRAGMA wal_autocheckpoint=" + std::to_string(kCheckpointPages)}) {
         if (SqliteResult result = Exec(db, pragma); !result.Ok()) {
             return result;
         }
