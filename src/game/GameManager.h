@@ -118,6 +118,11 @@ public:
     float ballScale = 2;
     /// Vertical component of global gravity set at every load, world units per second squared.
     float defaultGravity = -100;
+    /// Physics layer of the boards' boundary walls and dividers, which beads held by the tube
+    /// and swirling beads pass; the scene puts those colliders on it.
+    int boundaryLayer = 8;
+    /// Physics layer of beads during the swirl.
+    static constexpr int kSwirlLayer = 9;
     /// Coin price of the first random skin unlock.
     int StartingRandomPurchaseAmount = 300;
     /// Price rise per random unlock bought.
@@ -477,6 +482,12 @@ public:
     void GameComplete();
     void StartSwirlForces();
     void ApplySwirlForces();
+
+    // ---- Physics layers (board: GameManagerBoardLayers.cpp) -------------------------------
+
+    /// Lets the layers of held beads (each tube's `noCollideWithBoundary`) and of swirling
+    /// beads pass `boundaryLayer`; everything else keeps colliding. Run at every level load.
+    void SetUpPhysicsLayers();
 
     // ---- Board sounds (board: GameManagerBoardSounds.cpp) ---------------------------------
 

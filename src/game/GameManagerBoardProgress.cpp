@@ -15,8 +15,6 @@ namespace magbeads {
 
 namespace {
 constexpr float kGameCompleteDelay = 1;
-// Physics layer of beads during the swirl, which passes the board's boundary walls.
-constexpr int kSwirlLayer = 9;
 }  // namespace
 
 int GameManager::CalculatedNumberOfBallsHome() const {

@@ -61,8 +61,11 @@ private:
                 ctx_.Error("boards/" + Str(i), "is not a board");
         }
         for (size_t i = 0; i < gm_.magTubes.size(); ++i) {
-            if (!gm_.magTubes[i])
+            const MagTubeController* tube = gm_.magTubes[i].Get();
+            if (tube == nullptr)
                 ctx_.Error("magTubes/" + Str(i), "is not a magnet tube");
+            else
+                CheckTubeLayers(*tube);
         }
         for (size_t i = 0; i < gm_.uiButtonConfigs.size(); ++i) {
             const UIButtonConfig& c = gm_.uiButtonConfigs[i];
@@ -157,6 +160,23 @@ private:
         }
         if (board != nullptr)
             CheckDropLists(level, where, compartments);
+    }
+
+    // Held beads pass the boundary layer and nothing else: sharing a layer between free beads,
+    // held beads and the walls would let beads through walls or keep held ones from passing.
+    void CheckTubeLayers(const MagTubeController& tube) {
+        if (tube.defaultLayer == gm_.boundaryLayer) {
+            ctx_.ErrorAt(tube, "defaultLayer",
+                         "is the GameManager's boundaryLayer: free beads would pass the walls");
+        }
+        if (tube.noCollideWithBoundary == gm_.boundaryLayer) {
+            ctx_.ErrorAt(tube, "noCollideWithBoundary",
+                         "is the GameManager's boundaryLayer: held beads would not pass the walls");
+        }
+        if (tube.noCollideWithBoundary == tube.defaultLayer) {
+            ctx_.ErrorAt(tube, "noCollideWithBoundary",
+                         "is also defaultLayer: free beads would pass the walls as held ones do");
+        }
     }
 
     void CheckKinds(const LevelController& level, const std::string& where, const char* field,

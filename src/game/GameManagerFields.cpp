@@ -41,6 +41,7 @@ void DescribeNumbers(F& f) {
     f.Field("numBalls", &GameManager::numBalls, kCount)
         .Field("ballScale", &GameManager::ballScale, engine::Range{0.01, 100})
         .Field("defaultGravity", &GameManager::defaultGravity)
+        .Field("boundaryLayer", &GameManager::boundaryLayer, engine::Range{0, 31})
         .Field("StartingRandomPurchaseAmount", &GameManager::StartingRandomPurchaseAmount, kCount)
         .Field("RandomPurchaseIncrementAmount", &GameManager::RandomPurchaseIncrementAmount, kCount)
         .Field("nextRandomUnlockAmount", &GameManager::nextRandomUnlockAmount, kCount)

@@ -68,6 +68,7 @@ void GameManager::LoadLevel() {
     ++levelLoadCount;
 
     engine::Physics::SetGravity(scene, {0, defaultGravity, 0});
+    SetUpPhysicsLayers();
     swirlForcesEnabled = false;
     userTapped = false;
     SetShown(SettingsButton, true);

@@ -132,21 +132,25 @@ void BoardTestContext::BuildBoard() {
                                 {2 * kHalfWidth, kFloorThickness, 2 * kHalfDepth});
     board->boardMeshes.emplace_back(floor->AddComponent<engine::MeshRenderer>());
     const float h = kWallHeight, t = kWallThickness;
-    Box("WallLeft", b, {-kHalfWidth + t / 2, h / 2, 0}, {t, h, 2 * kHalfDepth});
-    Box("WallRight", b, {kHalfWidth - t / 2, h / 2, 0}, {t, h, 2 * kHalfDepth});
-    Box("WallNear", b, {0, h / 2, -kHalfDepth + t / 2}, {2 * kHalfWidth, h, t});
-    Box("WallFar", b, {0, h / 2, kHalfDepth - t / 2}, {2 * kHalfWidth, h, t});
+    // Walls and dividers are boundaries, which the beads the tube holds pass.
+    auto wall = [&](const std::string& name, Vec3 centre, Vec3 size) {
+        Box(name, b, centre, size)->layer = gm->boundaryLayer;
+    };
+    wall("WallLeft", {-kHalfWidth + t / 2, h / 2, 0}, {t, h, 2 * kHalfDepth});
+    wall("WallRight", {kHalfWidth - t / 2, h / 2, 0}, {t, h, 2 * kHalfDepth});
+    wall("WallNear", {0, h / 2, -kHalfDepth + t / 2}, {2 * kHalfWidth, h, t});
+    wall("WallFar", {0, h / 2, kHalfDepth - t / 2}, {2 * kHalfWidth, h, t});
 
     // A row of bins between the compartments' front wall and the far wall.
     const size_t n = std::max<size_t>(options.colours.size(), 1);
     const float pitch = 2 * kHalfWidth / static_cast<float>(n);
-    Box("HomeFront", b, {0, h / 2, kCompartmentFrontZ - t / 2}, {2 * kHalfWidth, h, t});
+    wall("HomeFront", {0, h / 2, kCompartmentFrontZ - t / 2}, {2 * kHalfWidth, h, t});
     const float nearZ = kCompartmentFrontZ, farZ = kHalfDepth - t;
     for (size_t i = 0; i < n; ++i) {
         const float left = -kHalfWidth + pitch * static_cast<float>(i);
         if (i > 0)
-            Box("Divider" + std::to_string(i), b, {left, h / 2, (nearZ + farZ) / 2},
-                {t, h, farZ - nearZ});
+            wall("Divider" + std::to_string(i), {left, h / 2, (nearZ + farZ) / 2},
+                 {t, h, farZ - nearZ});
         const float innerLeft = left + (i == 0 ? t : t / 2);
         const float innerRight = left + pitch - (i + 1 == n ? t : t / 2);
         const float width = innerRight - innerLeft, depth = farZ - nearZ;
@@ -291,6 +295,7 @@ void BoardTestContext::StartPlay() {
     gm->ballScale = kBeadScale;
     gm->board = board;
     gm->magTube = tube;
+    gm->SetUpPhysicsLayers();
     board->InitBoard(*gm, engine::Color::White());
     tube->SetMagTubeColor(options.colours.front());
     gm->UpdateSelectedButton(0);

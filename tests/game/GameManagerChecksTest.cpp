@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "GameTestContext.h"
+#include "board/MagTubeController.h"
 #include "platform/reflect/CheckContext.h"
 
 namespace magbeads::test {
@@ -143,6 +144,14 @@ TEST(GameManagerChecks, RefusesLevelDataTheGameCannotPlay) {
          "adMediationAppKey"},
         {"test mode without a test level", [](GameManager& gm) { gm.enableTestLevel = true; },
          "currentLevel: test mode is on"},
+        {"free beads on the walls' layer", [](GameManager& gm) { gm.boundaryLayer = 0; },
+         "MagTubeController.defaultLayer: is the GameManager's boundaryLayer"},
+        {"held beads on the walls' layer",
+         [](GameManager& gm) { gm.magTubes[0]->noCollideWithBoundary = gm.boundaryLayer; },
+         "MagTubeController.noCollideWithBoundary: is the GameManager's boundaryLayer"},
+        {"held beads on the free beads' layer",
+         [](GameManager& gm) { gm.magTubes[0]->noCollideWithBoundary = 0; },
+         "MagTubeController.noCollideWithBoundary: is also defaultLayer"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
