@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <span>
+#include <string_view>
 
 #include "board/BallController.h"
 #include "board/BoardController.h"
@@ -42,6 +43,8 @@ constexpr int kDwellFrames = 6;
 constexpr float kSettleSeconds = 0.4f;
 // How close, world units, the tube comes over a compartment's centre before it lets go.
 constexpr float kOverHome = 0.25f;
+// How long, seconds, an accepting player waits at a level end for an offer to show.
+constexpr float kOfferPatience = 2.5f;
 // Frames to wait after a tap on a level-end button.
 constexpr int kLevelEndCooldown = 15;
 // How far ahead, world units, a rising bead's way is looked at for walls.
@@ -153,7 +156,6 @@ void AutoPlayer::StartLevel() {
     skipUntil_.clear();
     lockWait_ = 0;
     lastRising_ = 0;
-    skinVisit_ = SkinVisit::NotYet;
     cooldownFrames_ = 0;
 }
 
@@ -162,6 +164,12 @@ void AutoPlayer::Act(const GameManager& gm) {
         seenLevel_ = gm.levelLoadCount;
         script_.clear();
         StartLevel();
+        // One visit to the skin screen per level: a pack bought there reloads the same level.
+        int visitKey = 2 * gm.GetUserFacingLevelNumber() + (gm.playingBonusLevel ? 1 : 0);
+        if (visitKey != skinVisitLevel_) {
+            skinVisitLevel_ = visitKey;
+            skinVisit_ = SkinVisit::NotYet;
+        }
         Release();
         return;
     }
@@ -173,6 +181,8 @@ void AutoPlayer::Act(const GameManager& gm) {
         --cooldownFrames_;
         return;
     }
+    if (!gm.levelComplete)
+        levelEndSince_ = Now();
     if (gm.levelComplete) {
         if (held_) {
             Release();
@@ -183,9 +193,19 @@ void AutoPlayer::Act(const GameManager& gm) {
     }
     if (!gm.gameInProgress)
         return;
+    bool visiting = skinVisit_ != SkinVisit::NotYet && skinVisit_ != SkinVisit::Done;
+    if (visitSkins_ && !held_ && (visiting || !gm.userTapped) && VisitSkinScreen(gm))
+        return;
+    if (gm.UIOpen) {
+        // A panel over the board (the skin screen, opened by the game or by a stray tap):
+        // close it before playing on.
+        if (held_)
+            Release();
+        else
+            TapButtonBoundTo("OnCloseSkinsUiPanel");
+        return;
+    }
     if (!gm.userTapped) {
-        if (visitSkins_ && !held_ && VisitSkinScreen(gm))
-            return;
         // "Tap to Start": a press in the lower half, held until the game answers.
         if (!held_)
             PressAt(PressPoint());
@@ -358,7 +378,11 @@ bool AutoPlayer::TapButtonForKind(const GameManager& gm, const MagTubeController
     const engine::Image* img = buttons[static_cast<size_t>(index)].Get();
     if (img == nullptr || !img->GetObject().ActiveInHierarchy())
         return false;
-    Tap(ScreenCenterOf(scene_, img->GetObject()));
+    engine::Vec2 at = ScreenCenterOf(scene_, img->GetObject());
+    const engine::Button* hit = engine::UiInput::HitTest(scene_, at);
+    if (hit == nullptr || &hit->GetObject() != &img->GetObject())
+        return false;  // covered, or not shown yet
+    Tap(at);
     return true;
 }
 
@@ -610,25 +634,32 @@ void AutoPlayer::Steer(const MagTubeController& tube, engine::Vec3 target, float
 }
 
 void AutoPlayer::AnswerLevelEnd() {
-    // A person reads the buttons on screen; the player reads what each one does. Declining
-    // refuses the gift, and takes the bonus level when its offer is the only way on.
-    static const char* const kDecline[] = {"GoToNextLevel", "NoThanks",    "Decline",
-                                           "Skip",          "Close",       "Continue",
-                                           "Next",          "LoseTheGift", "PlayBonusLevel"};
-    static const char* const kAccept[] = {"Watch",         "10x",      "Bonus", "Gift",
-                                          "GoToNextLevel", "Continue", "Next"};
+    // A person reads the buttons on screen; the player reads what each one does, in the order
+    // it prefers them. Declining takes no video and refuses the gift, and takes the bonus level
+    // when its offer is the only way on; accepting takes the ten-times video, the gift and the
+    // bonus level.
+    static const char* const kDecline[] = {"GoToNextLevel", "SkipBonusLevelButton",
+                                           "OnLoseTheGiftButtonPressed", "PlayBonusLevelButton"};
+    static const char* const kAccept[] = {"ShowRewardAdForBonusLevel", "OnGetTheGiftButtonPressed",
+                                          "PlayBonusLevelButton", "GoToNextLevel",
+                                          "SkipBonusLevelButton"};
     std::vector<engine::Button*> buttons;
     scene_.Root().GetComponentsInChildren(buttons);
     const std::span<const char* const> wanted = offers_ == OfferChoice::Accept
                                                     ? std::span<const char* const>(kAccept)
                                                     : std::span<const char* const>(kDecline);
+    // An accepting player waits for the offers to slide in before it settles for going on.
+    bool patient = offers_ == OfferChoice::Accept && Now() - levelEndSince_ < kOfferPatience;
     for (const char* word : wanted) {
+        bool fallback = std::string_view(word) == "GoToNextLevel" ||
+                        std::string_view(word) == "SkipBonusLevelButton";
+        if (patient && fallback)
+            break;
         for (engine::Button* b : buttons) {
             if (!b->interactable || !b->IsActiveAndEnabled())
                 continue;
-            bool match = std::any_of(b->onClick.begin(), b->onClick.end(), [&](const auto& c) {
-                return c.method.find(word) != std::string::npos;
-            });
+            bool match = std::any_of(b->onClick.begin(), b->onClick.end(),
+                                     [&](const auto& c) { return c.method == word; });
             if (!match)
                 continue;
             engine::Vec2 at = ScreenCenterOf(scene_, b->GetObject());

@@ -102,12 +102,14 @@ private:
     OfferChoice offers_;
     bool visitSkins_ = false;
     SkinVisit skinVisit_ = SkinVisit::NotYet;
+    int skinVisitLevel_ = -1;
     int seenLevel_ = -1;
 
     std::deque<PointerStep> script_;
     engine::Vec2 pointer_{};
     bool held_ = false;
     int cooldownFrames_ = 0;
+    double levelEndSince_ = 0;
 
     Phase phase_ = Phase::Choosing;
     double phaseSince_ = 0;
