@@ -200,5 +200,47 @@ TEST(PhysicsWorldColliders, ABallRollsOverATriangleMeshFloorWithoutBumping) {
     EXPECT_LT(fastestUp, 0.1f) << "no kick upwards from an inner edge";
 }
 
+TEST(PhysicsWorldColliders, WithFreshSphereContactsRolledBeadsSlowDownAndASpreadOfThemSleeps) {
+    PhysicsSettings settings = BeadSettings();
+    settings.freshSphereContacts = true;
+    PhysicsTestContext t(settings);
+    t.Floor(0, {3, 0.5f, 3});
+    // The game's bead: drag 0.5, angular drag 2, friction 0.4, bounciness 0.1, a little rolling
+    // friction; one rolled fast across the floor and a spread of others rolled gently.
+    auto bead = [&](Vec3 position, Vec3 velocity) {
+        BodyDesc desc;
+        desc.pose.position = position;
+        desc.velocity = velocity;
+        desc.mass = 0.01f;
+        desc.drag = 0.5f;
+        desc.angularDrag = 2;
+        const BodyId body = t.world.CreateBody(desc);
+        ColliderDesc sphere;
+        sphere.body = body;
+        sphere.shape = ShapeDesc::Sphere(0.1f);
+        sphere.material = {0.4f, 0.1f, 0.002f, 0};
+        (void)t.world.CreateCollider(sphere);
+        return body;
+    };
+    const BodyId rolled = bead({-2.5f, 0.1f, -2.5f}, {3, 0, 0});
+    for (int i = 0; i < 60; ++i) {
+        const float x = -2 + 0.45f * static_cast<float>(i % 10);
+        const float z = -1.5f + 0.5f * static_cast<float>(i / 10);
+        (void)bead({x, 0.1f, z}, {0.5f * static_cast<float>(i % 3) - 0.5f, 0, 0.3f});
+    }
+    float lastSpeed = 3;
+    for (int step = 1; step <= 240; ++step) {
+        t.Step();
+        const float speed = t.world.GetVelocity(rolled).Length();
+        if (step > 10) {
+            ASSERT_LE(speed, lastSpeed + 1e-3f) << "step " << step << ": slowing, not rolling on";
+        }
+        lastSpeed = speed;
+    }
+    EXPECT_LT(lastSpeed, 0.01f);
+    t.Step(120);
+    EXPECT_EQ(t.world.AwakeBodyCount(), 0u) << "the whole spread asleep within six seconds";
+}
+
 }  // namespace
 }  // namespace engine::test

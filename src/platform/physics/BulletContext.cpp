@@ -129,7 +129,8 @@ BulletContext::BulletContext(const PhysicsSettings& settings) {
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<SleepAwareDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                       solver_.get(), configuration_.get());
+                                                       solver_.get(), configuration_.get(),
+                                                       settings.freshSphereContacts);
     // Only moving objects need their bounds refreshed; the world refreshes moved statics itself.
     world_->setForceUpdateAllAabbs(false);
     world_->setGravity(ToBullet(settings.gravity));

@@ -28,6 +28,12 @@ struct PhysicsSettings {
     /// Seconds a body must stay slow before it sleeps. Bullet keeps this process-wide, so the
     /// most recently created world sets it for all.
     float sleepTime = 1.0f;
+    /// Gives the solver only the contact point found this step between a sphere and a convex
+    /// shape. Bullet's older points stay behind a rolling sphere and turn it forward, so that
+    /// balls roll on at about 1 world unit per second against drag and rolling friction and a
+    /// board of them never sleeps. Off by default while scenes rely on beads rolling off flat
+    /// ledges (see KeepFreshSphereContacts).
+    bool freshSphereContacts = false;
     /// Collision margin of boxes, cylinders and hulls in world units (spheres and capsules have
     /// none); Bullet's 0.04 is a fifth of a small bead.
     float margin = 0.004f;

@@ -2,7 +2,24 @@
 
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
+#include "platform/physics/SphereContacts.h"
+
 namespace engine {
+
+SleepAwareDynamicsWorld::SleepAwareDynamicsWorld(btDispatcher* dispatcher,
+                                                 btBroadphaseInterface* broadphase,
+                                                 btConstraintSolver* solver,
+                                                 btCollisionConfiguration* configuration,
+                                                 bool freshSphereContacts)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration),
+      freshSphereContacts_(freshSphereContacts) {}
+
+void SleepAwareDynamicsWorld::solveConstraints(btContactSolverInfo& info) {
+    if (freshSphereContacts_) {
+        KeepFreshSphereContacts(*getDispatcher());
+    }
+    btDiscreteDynamicsWorld::solveConstraints(info);
+}
 
 void SleepAwareDynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {

@@ -4,16 +4,24 @@
 
 namespace engine {
 
-/// Bullet's discrete world, except that the motion of sleeping bodies is not predicted each step.
-/// Bullet predicts every body's next pose and damps its velocity, asleep or not; for a board of
-/// resting beads that was a seventh of the step. Damping is left out altogether: PhysicsWorld
-/// applies drag by its own rule and keeps Bullet's damping at zero.
+/// Bullet's discrete world, except that the motion of sleeping bodies is not predicted each step,
+/// and that spheres may go to the solver with one contact point per touch
+/// (KeepFreshSphereContacts). Bullet predicts every body's next pose and damps its velocity,
+/// asleep or not; for a board of resting beads that was a seventh of the step. Damping is left
+/// out altogether: PhysicsWorld applies drag by its own rule and keeps Bullet's damping at zero.
 class SleepAwareDynamicsWorld final : public btDiscreteDynamicsWorld {
 public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    SleepAwareDynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                            btConstraintSolver* solver, btCollisionConfiguration* configuration,
+                            bool freshSphereContacts);
+
+    void solveConstraints(btContactSolverInfo& info) override;
 
 protected:
     void predictUnconstraintMotion(btScalar timeStep) override;
+
+private:
+    bool freshSphereContacts_;
 };
 
 }  // namespace engine

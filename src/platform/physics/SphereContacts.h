@@ -1,0 +1,16 @@
+#pragma once
+
+class btDispatcher;
+
+namespace engine {
+
+/// Leaves one contact point, the one Bullet found this step, in each manifold between a sphere
+/// and another convex shape, which touch at one point only. Bullet keeps a manifold's older
+/// points while they stay within its breaking distance; a rolling sphere's stay behind it, and
+/// their push under its back turned it forward, so that beads rolled on at constant speed
+/// against drag and rolling friction, and never slept. Run between the narrow phase and the
+/// solver; the point kept carries its warm-starting impulse on. Switched by
+/// PhysicsSettings::freshSphereContacts.
+void KeepFreshSphereContacts(btDispatcher& dispatcher);
+
+}  // namespace engine
