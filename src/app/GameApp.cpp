@@ -70,6 +70,8 @@ std::unique_ptr<GameApp> GameApp::Create(const Options& options, std::ostream& e
                        static_cast<float>(options.screenHeight)};
     settings.log = &err;
     app->runtime_ = std::make_unique<engine::Runtime>(settings);
+    if (!options.headless)
+        app->MakeSounds();
     if (app->sdkLog_ != nullptr)
         app->runtime_->Sdks().SetLogStream(app->sdkLog_);
 
@@ -90,6 +92,13 @@ std::unique_ptr<GameApp> GameApp::Create(const Options& options, std::ostream& e
 GameApp::~GameApp() {
     // The scene goes before the streams its SDK log writes to.
     runtime_.reset();
+}
+
+void GameApp::MakeSounds() {
+    // A window plays them: synthesised now, not at each one's first play in the middle of a level.
+    const engine::ClipLibrary& clips = runtime_->Clips();
+    for (const std::string& name : clips.Names())
+        (void)clips.Find(name)->Samples();
 }
 
 GameManager* GameApp::Manager() const {

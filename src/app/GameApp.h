@@ -36,6 +36,7 @@ public:
 private:
     explicit GameApp(const Options& options) : options_(options) {}
     bool OpenOutputs(std::ostream& err);
+    void MakeSounds();
 
     Options options_;
     std::unique_ptr<engine::Runtime> runtime_;

@@ -81,6 +81,29 @@ TEST_F(ClipSynthTest, MakesTheSameSamplesOnEveryRun) {
     }
 }
 
+TEST_F(ClipSynthTest, MakesNoSamplesUntilAClipIsRead) {
+    const ClipLibrary fresh = ClipSynth::MakeLibrary();
+    for (const std::string& name : fresh.Names())
+        EXPECT_FALSE(fresh.Find(name)->IsMade()) << name;
+}
+
+TEST(AudioClipTest, AClipMadeFromARecipeComputesItsSamplesOnceWhenTheyAreFirstRead) {
+    int made = 0;
+    const AudioClip clip("hum", [&made] {
+        ++made;
+        return std::vector<float>{0.0f, 0.5f, -0.25f};
+    });
+    EXPECT_EQ(clip.Name(), "hum");
+    EXPECT_FALSE(clip.IsMade());
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(clip.FrameCount(), 3u);
+    EXPECT_FLOAT_EQ(clip.Peak(), 0.5f);
+    EXPECT_EQ(clip.Samples()[2], -0.25f);
+    EXPECT_GT(clip.Rms(), 0.0f);
+    EXPECT_EQ(made, 1);
+    EXPECT_TRUE(clip.IsMade());
+}
+
 AudioClip Tone(std::string name, float level = 0.5f) {
     return AudioClip(std::move(name), std::vector<float>(16, level));
 }

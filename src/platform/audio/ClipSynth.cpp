@@ -3,8 +3,11 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/audio/SynthBuffer.h"
@@ -168,18 +171,27 @@ std::string ClipSynth::VariantName(std::string_view family, int variant) {
 }
 
 std::vector<AudioClip> ClipSynth::MakeAll() {
+    // Each clip is synthesised when its samples are first read: a run that mixes no sound never
+    // pays for them.
+    const auto deferred = [](std::string name, std::function<AudioClip()> make) {
+        return AudioClip(std::move(name), [make = std::move(make)] {
+            const AudioClip clip = make();
+            return std::vector<float>(clip.Samples().begin(), clip.Samples().end());
+        });
+    };
     std::vector<AudioClip> clips;
     for (int v = 1; v <= kKnockVariants; ++v) {
         for (const KnockRecipe& knock : kKnocks)
-            clips.push_back(Knock(knock, v));
+            clips.push_back(
+                deferred(VariantName(knock.name, v), [&knock, v] { return Knock(knock, v); }));
     }
-    clips.push_back(Suction());
-    clips.push_back(CounterTick());
-    clips.push_back(Win());
-    clips.push_back(ButtonClick());
-    clips.push_back(Coin());
-    clips.push_back(Gift());
-    clips.push_back(Whoosh());
+    clips.push_back(deferred(std::string(kSuction), Suction));
+    clips.push_back(deferred(std::string(kCounterTick), CounterTick));
+    clips.push_back(deferred(std::string(kWin), Win));
+    clips.push_back(deferred(std::string(kButtonClick), ButtonClick));
+    clips.push_back(deferred(std::string(kCoin), Coin));
+    clips.push_back(deferred(std::string(kGift), Gift));
+    clips.push_back(deferred(std::string(kWhoosh), Whoosh));
     return clips;
 }
 

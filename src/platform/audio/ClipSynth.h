@@ -9,9 +9,9 @@
 
 namespace engine {
 
-/// Makes every sound the game plays from code at start-up, so no sample files ship: modal
-/// knocks (damped partials plus a filtered noise touch), mallet and bell notes, filtered noise.
-/// The same clips come out on every run.
+/// Makes every sound the game plays from code, so no sample files ship: modal knocks (damped
+/// partials plus a filtered noise touch), mallet and bell notes, filtered noise. Each clip is
+/// synthesised the first time its samples are read; the same clips come out on every run.
 class ClipSynth {
 public:
     /// Family of short wooden knocks, the sound of a bead landing on the board.
@@ -41,7 +41,8 @@ public:
 
     /// The name of variant `variant` (from 1) of `family`.
     [[nodiscard]] static std::string VariantName(std::string_view family, int variant);
-    /// Every clip, each at most a couple of seconds long and peaking below full scale.
+    /// Every clip, each at most a couple of seconds long and peaking below full scale, its
+    /// samples not yet made.
     [[nodiscard]] static std::vector<AudioClip> MakeAll();
     /// A library holding every clip of MakeAll.
     [[nodiscard]] static ClipLibrary MakeLibrary();
