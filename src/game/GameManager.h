@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -691,6 +692,11 @@ private:
     [[nodiscard]] bool IsSkinId(int SkinID, const char* operation) const;
     /// The developer gesture's reward: every pack not announced only becomes owned.
     void GrantEverySkinForDevelopers();
+    /// A copy of `prefab` at world `dropPoint` with the next scale, a random turn and spin,
+    /// initialised by `init`, parented to the board and appended to `balls`; null (the copy
+    /// destroyed) when the template carries no `BallController`.
+    BallController* SpawnBead(const engine::Object& prefab, engine::Vec3 dropPoint,
+                              const std::function<void(BallController&)>& init);
     /// Level choice of `LoadLevel`: test, bonus or regular (with its alternative).
     void ChooseLevel();
     /// Copies `source` as the level in play and makes it `currentLevel`.

@@ -1,3 +1,4 @@
+#include <functional>
 #include <iostream>
 
 #include "board/BallController.h"
@@ -124,32 +125,41 @@ void PlaceNewBead(engine::Object& bead, engine::Vec3 dropPoint, engine::Vec3 sca
 }
 }  // namespace
 
+BallController* GameManager::SpawnBead(const engine::Object& prefab, engine::Vec3 dropPoint,
+                                       const std::function<void(BallController&)>& init) {
+    engine::Scene& scene = GetScene();
+    engine::Object* bead = scene.Instantiate(prefab);
+    engine::Vec3 scale = GetBallScale();
+    PlaceNewBead(*bead, dropPoint, scale, scene.random);
+    BallController* ball = bead->GetComponent<BallController>();
+    if (ball == nullptr) {
+        std::cerr << "magbeads: bead template " << prefab.name << " has no BallController\n";
+        scene.Destroy(bead);
+        return nullptr;
+    }
+    init(*ball);
+    ball->preventSurfaceCollisionUntil =
+        static_cast<float>(scene.time.time) + timeAfterCreateToPreventSurfaceCollision;
+    if (BoardController* b = board.Get())
+        bead->SetParent(&b->GetObject(), true);
+    balls.emplace_back(ball);
+    return ball;
+}
+
 void GameManager::DropBallAtPoint(engine::Vec3 dropPoint, BallColor color) {
     const engine::Object* prefab = ballPrefab.Get();
     if (prefab == nullptr) {
         std::cerr << "magbeads: no bead template for the level's shape; bead not created\n";
         return;
     }
-    engine::Scene& scene = GetScene();
-    engine::Object* bead = scene.Instantiate(*prefab);
-    engine::Vec3 scale = GetBallScale();
-    PlaceNewBead(*bead, dropPoint, scale, scene.random);
-    BallController* ball = bead->GetComponent<BallController>();
-    if (ball == nullptr) {
-        std::cerr << "magbeads: bead template " << prefab->name << " has no BallController\n";
-        scene.Destroy(bead);
-        return;
-    }
-    if (ball->isSkinObject)
-        ball->InitSkinObject(*this);
-    else
-        ball->InitBall(color, *this);
-    ball->preventSurfaceCollisionUntil =
-        static_cast<float>(scene.time.time) + timeAfterCreateToPreventSurfaceCollision;
-    if (BoardController* b = board.Get())
-        bead->SetParent(&b->GetObject(), true);
-    balls.emplace_back(ball);
-    AddBallToBallColorList(*ball);
+    BallController* ball = SpawnBead(*prefab, dropPoint, [&](BallController& b) {
+        if (b.isSkinObject)
+            b.InitSkinObject(*this);
+        else
+            b.InitBall(color, *this);
+    });
+    if (ball != nullptr)
+        AddBallToBallColorList(*ball);
 }
 
 void GameManager::DropSkinObjectAtPoint(engine::Vec3 dropPoint, SkinObject skinObject) {
@@ -166,23 +176,10 @@ void GameManager::DropSkinObjectAtPoint(engine::Vec3 dropPoint, SkinObject skinO
                   << " has no template; bead not created\n";
         return;
     }
-    engine::Scene& scene = GetScene();
-    engine::Object* bead = scene.Instantiate(*prefab);
-    engine::Vec3 scale = GetBallScale();
-    PlaceNewBead(*bead, dropPoint, scale, scene.random);
-    BallController* ball = bead->GetComponent<BallController>();
-    if (ball == nullptr) {
-        std::cerr << "magbeads: skin template " << prefab->name << " has no BallController\n";
-        scene.Destroy(bead);
-        return;
-    }
-    ball->InitSkinObject(*this);
-    ball->preventSurfaceCollisionUntil =
-        static_cast<float>(scene.time.time) + timeAfterCreateToPreventSurfaceCollision;
-    if (BoardController* b = board.Get())
-        bead->SetParent(&b->GetObject(), true);
-    balls.emplace_back(ball);
-    AddObjectToSkinObjectList(*ball);
+    BallController* ball =
+        SpawnBead(*prefab, dropPoint, [&](BallController& b) { b.InitSkinObject(*this); });
+    if (ball != nullptr)
+        AddObjectToSkinObjectList(*ball);
 }
 
 engine::Vec3 GameManager::GetBallScale() {
