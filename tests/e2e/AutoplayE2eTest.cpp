@@ -87,6 +87,25 @@ TEST(AutoplayE2eTest, TheBuiltInPlayerWinsThreeLevelsFromAFreshStore) {
     EXPECT_EQ(expectLevel, 4) << "three levels started and completed in turn";
 }
 
+TEST(AutoplayE2eTest, TheBuiltInPlayerWinsTheFirstTwoLevelsOnOtherScreenShapes) {
+    // A tall phone moves the colour buttons up and a tablet shrinks them; the finger's travel
+    // maps to the tube by other ratios. The player finds the buttons and steers the same.
+    TempDir dir;
+    for (const char* screen : {"1080x2340", "1536x2048"}) {
+        RunResult r =
+            RunMagbeads({"--headless", "--autoplay=2", "--save", dir.File(std::string(screen)),
+                         "--report", "-", "--seed", "5", "--screen", screen, "--offers", "accept"},
+                        dir.Path());
+        ASSERT_EQ(r.status, 0) << screen << r.err << r.out;
+        auto reports = JsonLines(r.out);
+        ASSERT_EQ(reports.size(), 2u) << screen << r.out;
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(reports[i]["currentLevelIndex"], i) << screen;
+            EXPECT_EQ(reports[i]["won"], true) << screen;
+        }
+    }
+}
+
 TEST(AutoplayE2eTest, TheSameSeedRepeatsTheSameRun) {
     TempDir dir;
     auto run = [&](const std::string& tag) {
@@ -111,7 +130,8 @@ std::string SceneWithAlternativeForFirstLevel(const TempDir& dir) {
     Json scene = Json::parse(Slurp(std::string(MAGBEADS_ASSETS) + "/scene.json"));
     bool added = false;
     for (auto& o : scene["objects"]) {
-        if (!o.contains("components")) continue;
+        if (!o.contains("components"))
+            continue;
         for (auto& c : o["components"]) {
             if (c["class"] != "GameManager")
                 continue;
