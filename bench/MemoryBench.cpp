@@ -3,9 +3,16 @@
 // read from /proc while the run goes on. A run that keeps what it no longer needs grows from
 // level to level; growth is taken from the report of level 2 to that of level 10 (the same
 // moment of each level). Counters in MiB (levelNMiB: when level N was reported), growth in KiB.
+//
+// BM_HeapInUse: the same ten levels played in this process, with the bytes the allocator has
+// handed out and not had back (mallinfo2: heap chunks in use plus mapped ones) at each win. The
+// resident size moves a page at a time and only when a page is first touched; this moves with
+// every allocation, so it tells growth that a later level reuses from growth that stays.
+// Counters: heapLevelNKiB, heapGrowthKiB (level 2 to level 10).
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -18,6 +25,7 @@
 #include <vector>
 
 #include "BenchGame.h"
+#include "game/GameManager.h"
 
 extern char** environ;
 
@@ -112,9 +120,45 @@ void BM_HeadlessRunMemory(benchmark::State& state) {
     }
 }
 
+long HeapInUseKiB() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
+}
+
+void BM_HeapInUse(benchmark::State& state) {
+    std::vector<long> atWinKiB;
+    int exitStatus = -1;
+    for (auto _ : state) {
+        atWinKiB.clear();
+        const auto start = std::chrono::steady_clock::now();
+        BenchGame game(GameSetup{.levels = kLevels});
+        const GameManager& gm = game.Manager();
+        bool wasComplete = false;
+        for (bool over = false; !over;) {
+            over = game.Step();
+            if (gm.levelComplete && !wasComplete)
+                atWinKiB.push_back(HeapInUseKiB());
+            wasComplete = gm.levelComplete;
+        }
+        exitStatus = game.ExitStatus();
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["allWon"] = exitStatus == 0 ? 1 : 0;
+    for (size_t i = 0; i < atWinKiB.size(); ++i)
+        state.counters["heapLevel" + std::to_string(i + 1) + "KiB"] =
+            static_cast<double>(atWinKiB[i]);
+    if (atWinKiB.size() >= static_cast<size_t>(kLevels))
+        state.counters["heapGrowthKiB"] = static_cast<double>(atWinKiB[kLevels - 1] - atWinKiB[1]);
+}
+
 }  // namespace
 }  // namespace magbeads::bench
 
+BENCHMARK(magbeads::bench::BM_HeapInUse)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(magbeads::bench::BM_HeadlessRunMemory)
     ->UseManualTime()
     ->Iterations(1)

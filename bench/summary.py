@@ -153,6 +153,18 @@ def main():
             row("Resident growth, level 2 → 10", f"{growth:.0f} KiB{where}", "", "", "none",
                 growth <= 0)
 
+    heap = get("BM_HeapInUse")
+    if heap and counter(heap, "heapGrowthKiB") is not None:
+        levels = [counter(heap, f"heapLevel{i}KiB") for i in range(1, 11)]
+        steps = [(levels[i] - levels[i - 1], i + 1) for i in range(2, 10)
+                 if levels[i] is not None and levels[i - 1] is not None]
+        where = ""
+        if steps and max(steps)[0] > 0:
+            size, level = max(steps)
+            where = f" (most at level {level}: {size:.0f} KiB)"
+        row("  heap in use, level 2 → 10", f"{counter(heap, 'heapGrowthKiB'):.0f} KiB{where}",
+            "", "", "-", None)
+
     world = get("BM_WorldStep/awake")
     plain = get("BM_BulletStep/awake_plain_same_tuning")
     if world and plain:
