@@ -242,5 +242,62 @@ TEST(PhysicsWorldColliders, WithFreshSphereContactsRolledBeadsSlowDownAndASpread
     EXPECT_EQ(t.world.AwakeBodyCount(), 0u) << "the whole spread asleep within six seconds";
 }
 
+TEST(PhysicsWorldColliders, ASphereStopsWithItsSurfaceOnABoxsWhereverItMeetsIt) {
+    struct Case {
+        const char* name;
+        Vec3 start;
+        Vec3 velocity;
+        float boxTurn;  // degrees about y
+        bool boxOnABody;
+    };
+    const Case cases[] = {
+        {"onto the top", {0.2f, 1, 0.1f}, {0, -3, 0}, 0, false},
+        {"into a side", {-1, 0, 0.3f}, {3, 0, 0}, 0, false},
+        {"onto a turned top", {0.1f, 1, 0.2f}, {0, -3, 0}, 30, false},
+        {"into a turned side", {0, 0, -1}, {0, 0, 3}, 30, false},
+        {"onto an edge", {0.8f, 0.5f, 0}, {-3, -3, 0}, 0, false},
+        {"onto a corner", {0.8f, 0.5f, 0.8f}, {-3, -3, -3}, 0, false},
+        {"onto a box on a body", {0.2f, 1, 0.1f}, {0, -3, 0}, 0, true},
+    };
+    const Vec3 half{0.5f, 0.2f, 0.5f};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsSettings settings = BeadSettings();
+        settings.gravity = {};
+        PhysicsTestContext t(settings);
+        // The throw turns with the box.
+        const Quat turn = Quat::AngleAxis(c.boxTurn, {0, 1, 0});
+        ColliderDesc box;
+        box.shape = ShapeDesc::Box(half);
+        box.pose.rotation = turn;
+        if (c.boxOnABody) {
+            // A kinematic body: the box becomes body 0 of the pair rather than a static object.
+            BodyDesc holder;
+            holder.isKinematic = true;
+            box.body = t.world.CreateBody(holder);
+        }
+        (void)t.world.CreateCollider(box);
+        BodyDesc desc;
+        desc.pose.position = turn * c.start;
+        desc.velocity = turn * c.velocity;
+        const BodyId ball = t.world.CreateBody(desc);
+        ColliderDesc sphere;
+        sphere.body = ball;
+        sphere.shape = ShapeDesc::Sphere(0.1f);
+        sphere.material.friction = 0;
+        (void)t.world.CreateCollider(sphere);
+        t.Step(40);
+        // Distance from the centre to the box, worked out in the box's frame.
+        const Vec3 local = turn.Inverse() * t.world.GetPose(ball).position;
+        const Vec3 outside{std::max(0.0f, std::abs(local.x) - half.x),
+                           std::max(0.0f, std::abs(local.y) - half.y),
+                           std::max(0.0f, std::abs(local.z) - half.z)};
+        // Off an edge or a corner the solver's push out of the overlap sends it back a little.
+        EXPECT_NEAR(outside.Length(), 0.1f, 0.02f) << "resting on the surface";
+        EXPECT_LT(t.world.GetVelocity(ball).Length(), 0.05f) << "stopped";
+        EXPECT_EQ(t.events.contacts.size(), 1u);
+    }
+}
+
 }  // namespace
 }  // namespace engine::test

@@ -11,8 +11,8 @@
 
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/LayerMatrix.h"
+#include "platform/physics/ShapePairDispatcher.h"
 #include "platform/physics/SleepAwareDynamicsWorld.h"
-#include "platform/physics/TriggerDispatcher.h"
 
 namespace engine {
 
@@ -123,7 +123,7 @@ BulletContext::BulletContext(const PhysicsSettings& settings) {
     info.m_defaultMaxPersistentManifoldPoolSize = pool;
     info.m_defaultMaxCollisionAlgorithmPoolSize = pool;
     configuration_ = std::make_unique<btDefaultCollisionConfiguration>(info);
-    dispatcher_ = std::make_unique<TriggerDispatcher>(configuration_.get());
+    dispatcher_ = std::make_unique<ShapePairDispatcher>(configuration_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     filter_ = std::make_unique<PairFilter>();
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());

@@ -4,10 +4,12 @@
 
 namespace engine {
 
-/// Bullet's dispatcher, except that a trigger meeting a convex shape gets a plain overlap test
-/// (TriggerOverlapAlgorithm) instead of a contact generator: triggers need yes or no, not the
-/// penetration depth Bullet would solve for every body resting inside one.
-class TriggerDispatcher final : public btCollisionDispatcher {
+/// Bullet's dispatcher, except for two kinds of pair. A trigger meeting a convex shape gets a
+/// plain overlap test (TriggerOverlapAlgorithm) instead of a contact generator: triggers need
+/// yes or no, not the penetration depth Bullet would solve for every body resting inside one.
+/// A solid sphere meeting a solid box gets an exact contact (SphereBoxAlgorithm) instead of
+/// Bullet's general convex one.
+class ShapePairDispatcher final : public btCollisionDispatcher {
 public:
     using btCollisionDispatcher::btCollisionDispatcher;
 
