@@ -1,5 +1,7 @@
 #include "board/SurfaceController.h"
 
+#include <algorithm>
+
 #include "board/BallController.h"
 #include "game/GameManager.h"
 #include "platform/core/Scene.h"
@@ -23,11 +25,31 @@ void SurfaceController::OnTriggerEnter(engine::Collider& other) {
 }
 
 void SurfaceController::StartReturn(const engine::Collider& other, float delay) {
-    const GameManager* gm = gameManager.Get();
-    if (gm == nullptr || !gm->gameInProgress || other.isTrigger)
+    if (other.isTrigger)
         return;
-    if (BallController* ball = BallController::FromCollider(other))
-        ball->ReturnBallToBoard(delay);
+    BallController* ball = BallController::FromCollider(other);
+    if (ball == nullptr || TryReturn(*ball, delay))
+        return;
+    engine::Handle<BallController> handle(ball);
+    auto listed = std::find_if(waiting_.begin(), waiting_.end(),
+                               [&](const Waiting& w) { return w.ball == handle; });
+    if (listed == waiting_.end())
+        waiting_.push_back({handle, delay});
+}
+
+bool SurfaceController::TryReturn(BallController& ball, float delay) const {
+    const GameManager* gm = gameManager.Get();
+    if (gm == nullptr || !gm->gameInProgress)
+        return false;
+    ball.ReturnBallToBoard(delay);
+    return ball.ballIsReturningToBoard;
+}
+
+void SurfaceController::Update() {
+    std::erase_if(waiting_, [this](const Waiting& w) {
+        BallController* ball = w.ball.Get();
+        return ball == nullptr || ball->ballIsReturningToBoard || TryReturn(*ball, w.delay);
+    });
 }
 
 }  // namespace magbeads

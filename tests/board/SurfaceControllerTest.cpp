@@ -79,21 +79,30 @@ TEST_F(SurfaceControllerTest, AFingerLiftedDuringTheCarryLeavesTheBeadKinematicU
     EXPECT_NEAR(bead->GetTransform().Position().y, 0.2f, 0.05f) << "back on the board";
 }
 
-TEST_F(SurfaceControllerTest, ABeadFallingWithinItsCreationWindowIsNotReturnedByThatContact) {
+TEST_F(SurfaceControllerTest, ABeadLandingWithinItsCreationWindowGoesBackOnceTheWindowCloses) {
     BallController* bead = ctx.AddBead(BallColor::Red, kOffTheBoard + Vec3{0, -2.6f, 0});
     ASSERT_GE(UntilOnSurface(*bead), 0);
     ASSERT_LT(ctx.scene.time.time, bead->preventSurfaceCollisionUntil);
-    ctx.RunFor(2);
-    EXPECT_FALSE(bead->ballIsReturningToBoard);
+    ctx.Frames(1);
+    EXPECT_FALSE(bead->ballIsReturningToBoard) << "not by that contact";
+    // Lying still, it touches the surface no second time; it is asked again all the same.
+    ASSERT_TRUE(ctx.RunUntil([&] { return bead->ballIsReturningToBoard; }, 1));
+    EXPECT_GT(ctx.scene.time.time, bead->preventSurfaceCollisionUntil);
 }
 
-TEST_F(SurfaceControllerTest, NoReturnStartsWhilePlayIsOff) {
+TEST_F(SurfaceControllerTest, ABeadThatFellBeforePlayIsEnabledGoesBackOncePlayIs) {
     ctx.gm->gameInProgress = false;
     BallController* bead = Escapee();
     ASSERT_GE(UntilOnSurface(*bead), 0.5f);
     ctx.RunFor(2.5f);
-    EXPECT_FALSE(bead->ballIsReturningToBoard);
+    EXPECT_FALSE(bead->ballIsReturningToBoard) << "no return while play is off";
     EXPECT_LT(bead->GetTransform().Position().y, layout::kSurfaceHeight + 0.3f);
+
+    ctx.gm->gameInProgress = true;
+    ctx.Frames(1);
+    EXPECT_TRUE(bead->ballIsReturningToBoard);
+    ctx.RunFor(3);
+    EXPECT_NEAR(bead->GetTransform().Position().y, 0.2f, 0.05f) << "back on the board";
 }
 
 }  // namespace
