@@ -276,7 +276,7 @@ bool AutoPlayer::IsTarget(const GameManager& gm, int index, const MagTubeControl
     engine::Vec3 p = b->GetTransform().Position();
     // Out of the tube's reach (the tube stays within its bounds, its suction volume reaches a
     // little further), or fallen off the board (the surface sends it back).
-    float reach = 0.9f * SuctionRadius(tube);
+    float reach = SuctionRadius(tube) + kBeadRadiusPerScale * b->GetTransform().LossyScale().x;
     return p.y > kOffBoardHeight && std::abs(p.x) <= tube.xBoundaryDistance + reach &&
            std::abs(p.z) <= tube.zBoundaryDistance + reach;
 }
