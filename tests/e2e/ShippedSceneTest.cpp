@@ -5,14 +5,21 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <sstream>
 #include <string>
 
+#include "app/GameApp.h"
+#include "board/BallController.h"
 #include "data/BallColor.h"
 #include "data/EnumNames.h"
 #include "data/SkinObject.h"
+#include "e2e/E2eContext.h"
+#include "game/GameManager.h"
+#include "platform/components/Rigidbody.h"
 
 namespace magbeads::e2e {
 namespace {
@@ -275,6 +282,37 @@ TEST_F(ShippedSceneTest, TheInterfaceTheFlowShowsIsAllThere) {
         EXPECT_FALSE(Manager()[field].is_null()) << field;
     }
     EXPECT_GE(Manager()["WinTexts"].size(), 5u);
+}
+
+TEST(ShippedBoardTest, ABeadThatLandsOnTheFarWallRollsBackOntoTheBoard) {
+    // The far wall's collider runs on past the board and past the tube's reach; its top sheds
+    // beads dropped from the tube above it instead of keeping them there.
+    TempDir dir;
+    std::ostringstream err;
+    Options o;
+    o.headless = true;
+    o.savePath = dir.File("save.db");
+    auto app = GameApp::Create(o, err);
+    ASSERT_NE(app, nullptr) << err.str();
+    constexpr float kFrame = 1.0f / 60.0f;
+    for (int i = 0; i < 5 * 60; ++i)
+        app->Frame(kFrame);
+    GameManager* gm = app->Manager();
+    ASSERT_NE(gm, nullptr);
+    const float far[] = {9.8f, 10.2f, 10.5f, 10.7f, 10.95f};
+    ASSERT_GE(gm->balls.size(), std::size(far));
+    for (size_t i = 0; i < std::size(far); ++i) {
+        BallController* bead = gm->balls[i].Get();
+        bead->GetTransform().SetPosition({-4 + 2 * static_cast<float>(i), 2.5f, far[i]});
+        bead->GetObject().GetComponent<engine::Rigidbody>()->SetVelocity({});
+    }
+    for (int i = 0; i < 3 * 60; ++i)
+        app->Frame(kFrame);
+    for (size_t i = 0; i < std::size(far); ++i) {
+        engine::Vec3 p = gm->balls[i].Get()->GetTransform().Position();
+        EXPECT_LT(p.z, 9.75f) << "dropped at z " << far[i];
+        EXPECT_LT(p.y, 0.5f) << "dropped at z " << far[i];
+    }
 }
 
 }  // namespace
