@@ -142,6 +142,8 @@ public:
     void ClearCapturedBalls();
     /// Sets the radius of the suction capsule, world units at scale 1.
     void SetSuctionTriggerRadius(float radius);
+    /// Horizontal radius of the suction capsule in the world, world units; 0 without one.
+    [[nodiscard]] float SuctionRadius() const;
 
 private:
     /// The game, looked up by name when the tube is used before its scene start.

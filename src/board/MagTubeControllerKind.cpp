@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "board/BallController.h"
@@ -80,6 +82,14 @@ void MagTubeController::SetSuctionTriggerRadius(float radius) {
         capsule->SetEnabled(false);
         capsule->SetEnabled(true);
     }
+}
+
+float MagTubeController::SuctionRadius() const {
+    const auto* capsule = GetObject().GetComponent<engine::CapsuleCollider>();
+    if (capsule == nullptr)
+        return 0;
+    const engine::Vec3 scale = GetTransform().LossyScale();
+    return capsule->radius * std::max(std::abs(scale.x), std::abs(scale.z));
 }
 
 void MagTubeController::PaintColorMeshes(const std::shared_ptr<const engine::Material>& material) {

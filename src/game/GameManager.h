@@ -382,7 +382,7 @@ public:
     void Awake() override;
     /// Shows the splash screen.
     void Start() override;
-    /// Applies the swirl while it runs.
+    /// Applies the swirl while it runs and sends beads out of the tube's reach back.
     void FixedUpdate() override;
     [[nodiscard]] bool WantsUpdate() const override { return false; }
 
@@ -459,6 +459,10 @@ public:
     void MoveEscapedBallBackToBoard(BallController& ball);
     /// Lets a carried bead fall again.
     void BallMoveBackToBoardComplete(BallController& ball);
+    /// Starts the return of every bead lying where the tube can never reach it (beyond its
+    /// bounds by more than its suction radius, on top of an outer wall say); checked once a
+    /// second of scene time while play is on.
+    void ReturnBeadsOutOfReach();
 
     // ---- Colour buttons and beacons (board: GameManagerBoardButtons.cpp) ------------------
 
@@ -682,6 +686,8 @@ private:
     bool preventSkinsUiFromClosing = false;
     bool triggerLevelReloadOnSkinsUiClose = false;
     bool watchRVButtonInProgress = false;
+    /// Scene time of the next check for beads out of the tube's reach, seconds.
+    double nextReachCheckTime = 0;
 
     // ---- Private steps ----------------------------------------------------------------------
 

@@ -1,4 +1,7 @@
+#include <cmath>
+
 #include "board/BallController.h"
+#include "board/MagTubeController.h"
 #include "game/GameManager.h"
 #include "platform/components/Collider.h"
 #include "platform/components/Rigidbody.h"
@@ -12,6 +15,10 @@ namespace {
 // An escaped bead is carried to this height above its drop point, then falls.
 constexpr float kReturnHeight = 4;
 constexpr float kReturnDuration = 1;
+// Seconds of scene time between two looks for beads out of the tube's reach.
+constexpr float kReachCheckInterval = 1;
+// Real-time delay before a bead out of reach is carried back, as after a surface contact.
+constexpr float kOutOfReachReturnDelay = 1;
 }  // namespace
 
 void GameManager::MoveEscapedBallBackToBoard(BallController& ball) {
@@ -56,6 +63,26 @@ void GameManager::BallMoveBackToBoardComplete(BallController& ball) {
     if (engine::Rigidbody* body = ball.Body()) {
         body->SetKinematic(false);
         body->SetVelocity({});
+    }
+}
+
+void GameManager::ReturnBeadsOutOfReach() {
+    const double now = GetScene().time.time;
+    if (now < nextReachCheckTime)
+        return;
+    nextReachCheckTime = now + kReachCheckInterval;
+    const MagTubeController* tube = magTube.Get();
+    if (!gameInProgress || tube == nullptr)
+        return;
+    const float reach = tube->SuctionRadius();
+    const float xMax = tube->xBoundaryDistance + reach, zMax = tube->zBoundaryDistance + reach;
+    for (const auto& handle : balls) {
+        BallController* ball = handle.Get();
+        if (ball == nullptr || ball->ballIsReturningToBoard)
+            continue;
+        const engine::Vec3 p = ball->GetTransform().Position();
+        if (std::abs(p.x) > xMax || std::abs(p.z) > zMax)
+            ball->ReturnBallToBoard(kOutOfReachReturnDelay);
     }
 }
 

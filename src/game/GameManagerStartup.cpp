@@ -49,6 +49,7 @@ void GameManager::Start() {
 void GameManager::FixedUpdate() {
     if (swirlForcesEnabled)
         ApplySwirlForces();
+    ReturnBeadsOutOfReach();
 }
 
 void GameManager::ShowSplashScreen() {
