@@ -361,9 +361,13 @@ void PhysicsSystem::PushTransforms() {
 }
 
 void PhysicsSystem::PullTransforms() {
-    for (auto& b : bodies_) {
-        Rigidbody* rb = b.component.Get();
-        if (rb == nullptr || rb->isKinematic || world_.IsSleeping(b.id))
+    // Only the bodies the step moved: on a board at rest that is few of them.
+    for (const PhysicsWorld::MovedBody& moved : world_.MovedBodies()) {
+        if (moved.userData == 0 || moved.userData > bodies_.size())
+            continue;
+        BodyEntry& b = bodies_[moved.userData - 1];
+        Rigidbody* rb = b.id == moved.id ? b.component.Get() : nullptr;
+        if (rb == nullptr || rb->isKinematic)
             continue;
         PhysicsPose pose = world_.GetPose(b.id);
         Transform& t = rb->GetTransform();

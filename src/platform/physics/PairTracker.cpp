@@ -6,15 +6,32 @@ void PairTracker::Reserve(std::size_t pairs) {
     found_.reserve(pairs);
     touching_.reserve(pairs);
     next_.reserve(pairs);
+    seen_.reserve(pairs);
+    entered_.reserve(pairs);
 }
 
 void PairTracker::ForgetPair(ColliderId a, ColliderId b) {
     std::erase_if(touching_, [&](const TouchingPair& pair) { return pair.a == a && pair.b == b; });
 }
 
-void PairTracker::SortFound() {
-    std::sort(found_.begin(), found_.end(), Before);
-    found_.erase(std::unique(found_.begin(), found_.end(), Same), found_.end());
+void PairTracker::MatchFound() {
+    seen_.assign(touching_.size(), 0);
+    entered_.clear();
+    for (const TouchingPair& pair : found_) {
+        const auto at = std::lower_bound(touching_.begin(), touching_.end(), pair, Before);
+        if (at == touching_.end() || !Same(*at, pair)) {
+            entered_.push_back(pair);
+            continue;
+        }
+        const auto index = static_cast<std::size_t>(at - touching_.begin());
+        if (seen_[index] == 0) {
+            seen_[index] = 1;
+            *at = pair;  // this step's point and normal
+        }
+    }
+    // Not a stable sort, which would take a buffer from the heap each step.
+    std::sort(entered_.begin(), entered_.end(), Before);
+    entered_.erase(std::unique(entered_.begin(), entered_.end(), Same), entered_.end());
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -21,7 +22,8 @@ struct TouchingPair {
 
 /// Remembers which collider pairs touch from one step to the next, to turn each step's touching
 /// pairs into enters, stays and leaves. Reports come in order of (a, b), so they do not depend on
-/// the order in which Bullet keeps its manifolds.
+/// the order in which Bullet keeps its manifolds. The pairs kept from the last step stay sorted;
+/// a step's pairs are looked up among them, and only the new ones are sorted.
 class PairTracker {
 public:
     /// Makes room for `pairs` touching pairs per step up front.
@@ -54,40 +56,42 @@ private:
     static bool Same(const TouchingPair& x, const TouchingPair& y) {
         return x.a == y.a && x.b == y.b;
     }
-    void SortFound();
+    /// Marks the step's pairs found among those kept, with this step's point, and gathers the
+    /// others, sorted and without repeats, into entered_.
+    void MatchFound();
 
     std::vector<TouchingPair> found_;
+    /// Touching since the last step, sorted by (a, b).
     std::vector<TouchingPair> touching_;
+    /// For each of touching_: found again this step.
+    std::vector<std::uint8_t> seen_;
+    std::vector<TouchingPair> entered_;
     std::vector<TouchingPair> next_;
 };
 
 template <class Enter, class Stay, class Leave, class Frozen>
 void PairTracker::EndStep(Enter&& onEnter, Stay&& onStay, Leave&& onLeave, Frozen&& isFrozen) {
-    SortFound();
+    MatchFound();
     next_.clear();
-    auto old = touching_.begin();
+    std::size_t old = 0;
     auto endOld = [&] {
-        if (isFrozen(*old)) {
-            onStay(*old);
-            next_.push_back(*old);
+        const TouchingPair& pair = touching_[old];
+        if (seen_[old] != 0 || isFrozen(pair)) {
+            onStay(pair);
+            next_.push_back(pair);
         } else {
-            onLeave(*old);
+            onLeave(pair);
         }
         ++old;
     };
-    for (const TouchingPair& pair : found_) {
-        while (old != touching_.end() && Before(*old, pair)) {
+    for (const TouchingPair& pair : entered_) {
+        while (old < touching_.size() && Before(touching_[old], pair)) {
             endOld();
         }
-        if (old != touching_.end() && Same(*old, pair)) {
-            ++old;
-            onStay(pair);
-        } else {
-            onEnter(pair);
-        }
+        onEnter(pair);
         next_.push_back(pair);
     }
-    while (old != touching_.end()) {
+    while (old < touching_.size()) {
         endOld();
     }
     touching_.swap(next_);

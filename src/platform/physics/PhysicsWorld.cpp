@@ -38,6 +38,7 @@ PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings) : settings_(settings
     bodies_.reserve(expected);
     colliders_.reserve(2 * expected);
     pushedBodies_.reserve(expected);
+    movedBodies_.reserve(expected);
     triggerPairs_.Reserve(expected);
     contactPairs_.Reserve(8 * expected);
     events_.Reserve(4 * expected);
@@ -175,6 +176,12 @@ void PhysicsWorld::PrepareSubstep(int substep) {
 }
 
 void PhysicsWorld::FinishBodies() {
+    movedBodies_.clear();
+    for (const BodyRecord& record : bodies_) {
+        if (record.body && record.enabled && !record.kinematic && record.body->isActive()) {
+            movedBodies_.push_back({record.id, record.userData});
+        }
+    }
     for (std::uint32_t slot : pushedBodies_) {
         BodyRecord& record = bodies_[slot];
         record.force.setZero();

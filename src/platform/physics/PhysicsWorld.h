@@ -185,6 +185,15 @@ public:
     /// Dynamic bodies in the simulation that are not asleep.
     [[nodiscard]] std::size_t AwakeBodyCount() const;
 
+    /// A body the last step may have moved, with its user data.
+    struct MovedBody {
+        BodyId id;
+        std::uint64_t userData = 0;
+    };
+    /// The dynamic bodies awake after the last step, in slot order: the only ones it moved
+    /// (sleeping bodies keep their pose).
+    [[nodiscard]] const std::vector<MovedBody>& MovedBodies() const { return movedBodies_; }
+
 private:
     [[nodiscard]] BodyRecord* Find(BodyId body);
     [[nodiscard]] const BodyRecord* Find(BodyId body) const;
@@ -245,6 +254,7 @@ private:
     /// Static triggers added or moved since the last step: awake for one step, so that Bullet
     /// looks at what they overlap, and asleep again after it (nothing changes until one moves).
     std::vector<ColliderId> wokenTriggers_;
+    std::vector<MovedBody> movedBodies_;
     /// Slots of bodies with a force, torque or kinematic target for the next step.
     std::vector<std::uint32_t> pushedBodies_;
     PairTracker triggerPairs_;
