@@ -592,6 +592,21 @@ const UnwritableCase kUnwritableCases[] = {
          return dir + "/save.db";
      },
      true, "save.db cannot be written (the file is read-only); its progress was read", 75},
+    {"FileIsReadOnlyAndHoldsNoTableYet",
+     [](const std::string& dir) {
+         Sql(dir + "/save.db", {"CREATE TABLE scratch(x)", "DROP TABLE scratch"});
+         fs::permissions(dir + "/save.db", fs::perms(0444));
+         return dir + "/save.db";
+     },
+     true, "its progress was read"},
+    {"FolderIsReadOnlyAndHoldsAnEmptyFile",
+     [](const std::string& dir) {
+         fs::create_directory(dir + "/locked");
+         WriteFile(dir + "/locked/save.db", "");
+         fs::permissions(dir + "/locked", fs::perms(0555));
+         return dir + "/locked/save.db";
+     },
+     true, "locked/save.db cannot be written"},
     {"FileIsReadOnlyWithItsLog",
      [](const std::string& dir) {
          Sql(dir + "/save.db",

@@ -22,8 +22,13 @@ OpenedStoreFile InMemory(const std::string& path, const std::string& reason, std
 OpenedStoreFile ReadOnly(const std::string& path, const std::string& reason, std::ostream& log) {
     OpenedStoreFile opened;
     std::unique_ptr<ReadOnlyDatabase> look;
+    std::vector<std::string> tables;
     SqliteResult result = ReadOnlyDatabase::Open(path, look);
     if (result.Ok()) {
+        result =
+            QuerySqlite(look->Get(), "SELECT name FROM sqlite_schema WHERE name = 'store'", tables);
+    }
+    if (result.Ok() && !tables.empty()) {  // a database with nothing in it yet has no rows
         result = StoreFile::ReadRowsFrom(look->Get(), opened.readOnlyRows);
     }
     if (!result.Ok()) {
@@ -99,7 +104,7 @@ OpenedStoreFile OpenStoreFile(const std::string& path, std::ostream& log,
         return opened;
     }
     const std::string reason = "cannot be written (" + openError + ")";
-    if (check.verdict == StoreFileCheck::Verdict::Usable) {
+    if (check.verdict == StoreFileCheck::Verdict::Usable && !IsEmptyFile(path)) {
         return ReadOnly(path, reason, log);
     }
     RemoveEmptyStart(path);
