@@ -28,7 +28,7 @@ constexpr float kGatherSpeed = 9.0f;
 constexpr float kCarrySpeed = 14.0f;
 // The longest wait, seconds, for rising beads to lock before the tube moves on near a wall.
 constexpr float kLockWaitSeconds = 1.5f;
-// How long, seconds, to chase one bead that does not come, and then to leave it alone.
+// How long in all, seconds, to chase one bead that does not come, and then to leave it alone.
 constexpr float kTargetPatience = 4.0f;
 constexpr float kSkipSeconds = 12.0f;
 // The most time, seconds, spent gathering one load; a load this big goes home at once.
@@ -154,6 +154,7 @@ void AutoPlayer::StartLevel() {
     route_.clear();
     target_ = -1;
     skipUntil_.clear();
+    chased_.clear();
     lockWait_ = 0;
     lastRising_ = 0;
     cooldownFrames_ = 0;
@@ -475,10 +476,7 @@ bool AutoPlayer::PickTarget(const GameManager& gm, const MagTubeController& tube
             bestIndex = i;
         }
     }
-    if (bestIndex != target_) {
-        target_ = bestIndex;
-        targetSince_ = Now();
-    }
+    target_ = bestIndex;
     route_.clear();
     routeStep_ = 0;
     routeSince_ = Now();
@@ -507,12 +505,18 @@ void AutoPlayer::Gather(const GameManager& gm, const MagTubeController& tube) {
         StartCarrying(gm, tube);
         return;
     }
-    if (target_ >= 0 && Now() - targetSince_ > kTargetPatience &&
-        IsTarget(gm, target_, tube, kind_)) {
-        // A bead that does not come (wedged, or out of reach): leave it for a while.
+    if (target_ >= 0 && IsTarget(gm, target_, tube, kind_)) {
+        // A bead chased this long in all that does not come (wedged, out of reach, or lost
+        // again each time the tube moves on): leave it for a while.
+        chased_.resize(gm.balls.size(), 0.0f);
         skipUntil_.resize(gm.balls.size(), 0.0);
-        skipUntil_[static_cast<size_t>(target_)] = Now() + kSkipSeconds;
-        target_ = -1;
+        float& chased = chased_[static_cast<size_t>(target_)];
+        chased += FrameTime();
+        if (chased > kTargetPatience) {
+            chased = 0;
+            skipUntil_[static_cast<size_t>(target_)] = Now() + kSkipSeconds;
+            target_ = -1;
+        }
     }
     bool replan =
         target_ < 0 || !IsTarget(gm, target_, tube, kind_) || Now() - routeSince_ > kReplanSeconds;

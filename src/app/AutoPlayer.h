@@ -120,7 +120,7 @@ private:
     size_t routeStep_ = 0;
     double routeSince_ = 0;
     int target_ = -1;
-    double targetSince_ = 0;
+    std::vector<float> chased_;
     std::vector<double> skipUntil_;
     float lockWait_ = 0;
     int lastRising_ = 0;
