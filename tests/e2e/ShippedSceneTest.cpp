@@ -299,19 +299,25 @@ TEST(ShippedBoardTest, ABeadThatLandsOnTheFarWallRollsBackOntoTheBoard) {
         app->Frame(kFrame);
     GameManager* gm = app->Manager();
     ASSERT_NE(gm, nullptr);
-    const float far[] = {9.8f, 10.2f, 10.5f, 10.7f, 10.95f};
-    ASSERT_GE(gm->balls.size(), std::size(far));
-    for (size_t i = 0; i < std::size(far); ++i) {
+    // Dropped over the wall's top, and thrown at its outer end from beyond the board.
+    struct Drop {
+        float z, y, vz;
+    };
+    const Drop drops[] = {{9.8f, 2.5f, 0},  {10.2f, 2.5f, 0},  {10.5f, 2.5f, 0},
+                          {10.7f, 2.5f, 0}, {10.95f, 2.5f, 0}, {11.3f, 1.0f, -4}};
+    ASSERT_GE(gm->balls.size(), std::size(drops));
+    for (size_t i = 0; i < std::size(drops); ++i) {
         BallController* bead = gm->balls[i].Get();
-        bead->GetTransform().SetPosition({-4 + 2 * static_cast<float>(i), 2.5f, far[i]});
-        bead->GetObject().GetComponent<engine::Rigidbody>()->SetVelocity({});
+        bead->GetTransform().SetPosition(
+            {-4 + 1.6f * static_cast<float>(i), drops[i].y, drops[i].z});
+        bead->GetObject().GetComponent<engine::Rigidbody>()->SetVelocity({0, 0, drops[i].vz});
     }
-    for (int i = 0; i < 3 * 60; ++i)
+    for (int i = 0; i < 4 * 60; ++i)
         app->Frame(kFrame);
-    for (size_t i = 0; i < std::size(far); ++i) {
+    for (size_t i = 0; i < std::size(drops); ++i) {
         engine::Vec3 p = gm->balls[i].Get()->GetTransform().Position();
-        EXPECT_LT(p.z, 9.75f) << "dropped at z " << far[i];
-        EXPECT_LT(p.y, 0.5f) << "dropped at z " << far[i];
+        EXPECT_LT(p.z, 9.75f) << "dropped at z " << drops[i].z;
+        EXPECT_LT(p.y, 0.5f) << "dropped at z " << drops[i].z;
     }
 }
 
