@@ -90,6 +90,9 @@ PhysicsSettings PhysicsSystem::DefaultSettings() {
     PhysicsSettings s;
     s.gravity = {0, -100, 0};
     s.expectedBodies = 1024;
+    // Beads roll to a stop and boards of them sleep; the game carries back a bead that comes to
+    // rest out of the tube's reach.
+    s.freshSphereContacts = true;
     return s;
 }
 

@@ -31,8 +31,8 @@ struct PhysicsSettings {
     /// Gives the solver only the contact point found this step between a sphere and a convex
     /// shape. Bullet's older points stay behind a rolling sphere and turn it forward, so that
     /// balls roll on at about 1 world unit per second against drag and rolling friction and a
-    /// board of them never sleeps. Off by default while scenes rely on beads rolling off flat
-    /// ledges (see KeepFreshSphereContacts).
+    /// board of them never sleeps. Off by default for worlds tuned with Bullet's own contacts
+    /// (see KeepFreshSphereContacts); the game's PhysicsSystem turns it on.
     bool freshSphereContacts = false;
     /// Collision margin of boxes, cylinders and hulls in world units (spheres and capsules have
     /// none); Bullet's 0.04 is a fifth of a small bead.
