@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "physics/PhysicsTestContext.h"
 
@@ -296,6 +297,57 @@ TEST(PhysicsWorldColliders, ASphereStopsWithItsSurfaceOnABoxsWhereverItMeetsIt) 
         EXPECT_NEAR(outside.Length(), 0.1f, 0.02f) << "resting on the surface";
         EXPECT_LT(t.world.GetVelocity(ball).Length(), 0.05f) << "stopped";
         EXPECT_EQ(t.events.contacts.size(), 1u);
+    }
+}
+
+TEST(PhysicsWorldColliders, CapsulesCylindersAndHullsRestOnABoxFloorAtTheirOwnHeight) {
+    std::vector<Vec3> cube;
+    for (float x : {-0.1f, 0.1f}) {
+        for (float y : {-0.1f, 0.1f}) {
+            for (float z : {-0.1f, 0.1f}) {
+                cube.push_back({x, y, z});
+            }
+        }
+    }
+    struct Case {
+        const char* name;
+        ShapeDesc shape;
+        Vec3 scale;
+        float height;  // of the centre at rest
+    };
+    // A hull's margin lies outside its points.
+    const Case cases[] = {
+        {"capsule standing", ShapeDesc::Capsule(0.1f, 0.4f), {1, 1, 1}, 0.2f},
+        {"capsule lying", ShapeDesc::Capsule(0.1f, 0.4f, 0), {1, 1, 1}, 0.1f},
+        {"cylinder standing", ShapeDesc::Cylinder(0.1f, 0.2f), {1, 1, 1}, 0.1f},
+        {"cylinder lying", ShapeDesc::Cylinder(0.1f, 0.4f, 0), {1, 1, 1}, 0.1f},
+        {"scaled cylinder", ShapeDesc::Cylinder(0.5f, 1), {0.2f, 0.2f, 0.2f}, 0.1f},
+        {"cube hull", ShapeDesc::ConvexHull(cube), {1, 1, 1}, 0.104f},
+    };
+    for (const Case& c : cases) {
+        for (const bool dropped : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (dropped ? ", dropped" : ", set down"));
+            PhysicsTestContext t;
+            t.Floor(0);
+            // Dropped from 0.3 it arrives at 7.7 units per second, more than its own size a
+            // step: it takes continuous collision, as a fast small body should.
+            BodyDesc desc;
+            desc.pose.position = {0, c.height + (dropped ? 0.3f : 0.002f), 0};
+            desc.mass = 0.01f;
+            desc.drag = 0.5f;
+            desc.angularDrag = 2;
+            desc.continuousCollision = dropped;
+            const BodyId body = t.world.CreateBody(desc);
+            ColliderDesc collider;
+            collider.body = body;
+            collider.shape = c.shape;
+            collider.scale = c.scale;
+            collider.material = {0.4f, 0.1f, 0.002f, 0};
+            (void)t.world.CreateCollider(collider);
+            t.Step(600);
+            EXPECT_NEAR(t.world.GetPose(body).position.y, c.height, 0.005f);
+            EXPECT_TRUE(t.world.IsSleeping(body));
+        }
     }
 }
 

@@ -123,6 +123,10 @@ BulletContext::BulletContext(const PhysicsSettings& settings) {
     info.m_defaultMaxPersistentManifoldPoolSize = pool;
     info.m_defaultMaxCollisionAlgorithmPoolSize = pool;
     configuration_ = std::make_unique<btDefaultCollisionConfiguration>(info);
+    // Capsules, cylinders and hulls meet other shapes through GJK, one point a step; a flat face
+    // on a floor then rocks and sinks. Turning the shape a little finds the points of the face.
+    configuration_->setConvexConvexMultipointIterations(3, 3);
+    configuration_->setPlaneConvexMultipointIterations(3, 3);
     dispatcher_ = std::make_unique<ShapePairDispatcher>(configuration_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     filter_ = std::make_unique<PairFilter>();

@@ -169,7 +169,9 @@ btCollisionShape* ColliderShape::BuildConvex(const ShapeDesc& desc, Vec3 scale, 
             } else {
                 cylinder = Own<btCylinderShape>(btVector3(r, half, r));
             }
-            cylinder->setMargin(InnerMargin(margin, std::min(r, half)));
+            // GJK needs a cylinder's margin to be a fair share of its size: with the world's
+            // small margin it reports a cylinder resting on a box as sinking into it.
+            cylinder->setMargin(0.2f * std::min(r, half));
             return cylinder;
         }
         default: {

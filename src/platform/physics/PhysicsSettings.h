@@ -34,8 +34,8 @@ struct PhysicsSettings {
     /// board of them never sleeps. Off by default for worlds tuned with Bullet's own contacts
     /// (see KeepFreshSphereContacts); the game's PhysicsSystem turns it on.
     bool freshSphereContacts = false;
-    /// Collision margin of boxes, cylinders and hulls in world units (spheres and capsules have
-    /// none); Bullet's 0.04 is a fifth of a small bead.
+    /// Collision margin of boxes and hulls in world units (spheres and capsules have none, a
+    /// cylinder takes a fifth of its smaller half size); Bullet's 0.04 is a fifth of a small bead.
     float margin = 0.004f;
     /// Sorts Bullet's overlapping pairs each step so that a run can be repeated exactly even when
     /// bodies come and go in a different order; a fresh world repeats exactly without it.
