@@ -95,7 +95,7 @@ void AutoPlayerMap::Read(float clearance) {
     minZ_ = f.center.z - extentZ;
     width_ = std::max(1, static_cast<int>(std::ceil(2 * extentX / kCellSize)));
     depth_ = std::max(1, static_cast<int>(std::ceil(2 * extentZ / kCellSize)));
-    cells_.assign(static_cast<size_t>(width_ * depth_), Cell::Open);
+    cells_.assign(static_cast<size_t>(width_) * static_cast<size_t>(depth_), Cell::Open);
     for (int i = 0; i < width_ * depth_; ++i) {
         engine::Vec3 p = CenterOf(i);
         if (f.DistanceTo(p) > 0) {
