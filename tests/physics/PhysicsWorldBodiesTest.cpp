@@ -192,6 +192,53 @@ TEST(PhysicsWorldBodies, ADisabledBodyStandsStillUntilEnabled) {
     EXPECT_TRUE(t.world.Raycast({0, 10, 0}, {0, -1, 0}, 20).has_value());
 }
 
+TEST(PhysicsWorldBodies, DestroyedBodiesLeaveNoContactEventOrQueryHitBehind) {
+    // A board of touching beads in a trigger; every other bead goes at once, and before the next
+    // step new balls take some of their places.
+    PhysicsTestContext t;
+    const ColliderId floor = t.Floor();
+    const ColliderId zone = t.BoxTrigger({0, 0.1f, 0}, {3, 0.3f, 3});
+    std::vector<BodyId> beads;
+    for (int i = 0; i < 400; ++i) {
+        beads.push_back(t.Ball({-2 + 0.2f * static_cast<float>(i % 20), 0.1f,
+                                -2 + 0.2f * static_cast<float>(i / 20)}));
+    }
+    t.Step(20);
+    std::vector<ColliderId> gone;
+    std::vector<Vec3> places;
+    for (std::size_t i = 0; i < beads.size(); i += 2) {
+        gone.push_back(t.ColliderOf(beads[i]));
+        places.push_back(t.world.GetPose(beads[i]).position);
+        t.world.DestroyBody(beads[i]);
+    }
+    std::vector<BodyId> fresh;
+    for (std::size_t i = 0; i < places.size(); i += 10) {
+        fresh.push_back(t.Ball(places[i]));
+    }
+    t.events.Clear();
+    t.Step(10);
+
+    for (ColliderId collider : gone) {
+        EXPECT_EQ(t.events.Count(TriggerPhase::Leave, zone, collider), 1);
+        EXPECT_EQ(t.events.Mentions(collider), 1) << "nothing but its leave";
+    }
+    std::vector<ColliderId> hits;
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const Vec3 place = places[i];
+        const bool refilled = i % 10 == 0;
+        const ColliderId expected = refilled ? t.ColliderOf(fresh[i / 10]) : floor;
+        const auto hit = t.world.Raycast(place + Vec3{0, 1, 0}, {0, -1, 0}, 2);
+        ASSERT_TRUE(hit.has_value());
+        EXPECT_EQ(hit->collider, expected);
+        t.world.OverlapSphere(place, 0.05f, hits);
+        EXPECT_EQ(hits, refilled ? std::vector<ColliderId>{expected} : std::vector<ColliderId>{});
+    }
+    for (std::size_t i = 0; i < fresh.size(); ++i) {
+        const Vec3 moved = t.world.GetPose(fresh[i]).position - places[i * 10];
+        EXPECT_LT(std::hypot(moved.x, moved.z), 0.01f) << "nothing left where it was put pushes it";
+    }
+}
+
 TEST(PhysicsWorldBodies, ContinuousCollisionStopsSmallFastBodiesAtThinWalls) {
     struct Case {
         const char* name;

@@ -156,6 +156,48 @@ BulletContext::BulletContext(const PhysicsSettings& settings) {
     querySphere_->setCollisionShape(querySphereShape_.get());
 }
 
-BulletContext::~BulletContext() = default;
+BulletContext::~BulletContext() {
+    RemoveRetired();
+}
+
+btDiscreteDynamicsWorld& BulletContext::World() const {
+    return *world_;
+}
+
+void BulletContext::Retire(std::unique_ptr<btCollisionObject> object) {
+    // Group and mask zero: the pair filter turns down every new pair. The kind keeps queries off.
+    btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+    proxy->m_collisionFilterGroup = 0;
+    proxy->m_collisionFilterMask = 0;
+    object->setUserIndex2(kRetiredObject);
+    // Its shape goes with its collider; nothing looks at a retired object's shape.
+    object->setCollisionShape(emptyShape_.get());
+    retired_.push_back(std::move(object));
+}
+
+void BulletContext::RemoveRetired() {
+    if (retired_.empty()) {
+        return;
+    }
+    struct TouchesRetired final : btOverlapCallback {
+        bool processOverlap(btBroadphasePair& pair) override {
+            return IsRetired(*pair.m_pProxy0) || IsRetired(*pair.m_pProxy1);
+        }
+        static bool IsRetired(const btBroadphaseProxy& proxy) {
+            return static_cast<const btCollisionObject*>(proxy.m_clientObject)->getUserIndex2() ==
+                   kRetiredObject;
+        }
+    } touchesRetired;
+    btOverlappingPairCache& pairs = *broadphase_->getOverlappingPairCache();
+    pairs.processAllOverlappingPairs(&touchesRetired, dispatcher_.get());
+    // No pair is left to look for: while the objects go, the broadphase sees an empty pair cache
+    // instead of scanning the real one for each of them.
+    auto& broadphase = static_cast<btDbvtBroadphase&>(*broadphase_);
+    btNullPairCache noPairs;
+    broadphase.m_paircache = &noPairs;
+    world_->RemoveRetiredObjects(retired_);
+    broadphase.m_paircache = &pairs;
+    retired_.clear();
+}
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/physics/PhysicsSettings.h"
 
@@ -16,13 +17,17 @@ struct btOverlapFilterCallback;
 
 namespace engine {
 
+class SleepAwareDynamicsWorld;
+
 /// How PhysicsWorld marks its Bullet collision objects (in the user index 2): a rigid body, or
-/// a collider that is a collision object of its own (static colliders and triggers). The user
-/// index holds the slot, the user index 3 the owning body's slot or -1.
+/// a collider that is a collision object of its own (static colliders and triggers), or an object
+/// destroyed and waiting to leave Bullet's world. The user index holds the slot, the user index 3
+/// the owning body's slot or -1.
 enum BulletObjectKind : int {
     kForeignObject = 0,
     kBodyObject = 1,
     kColliderObject = 2,
+    kRetiredObject = 3,
 };
 
 /// Bullet's world and the parts it is built from, set up from the settings: pools sized up
@@ -34,7 +39,7 @@ public:
     BulletContext(const BulletContext&) = delete;
     BulletContext& operator=(const BulletContext&) = delete;
 
-    [[nodiscard]] btDiscreteDynamicsWorld& World() const { return *world_; }
+    [[nodiscard]] btDiscreteDynamicsWorld& World() const;
     [[nodiscard]] btCollisionDispatcher& Dispatcher() const { return *dispatcher_; }
     [[nodiscard]] btBroadphaseInterface& Broadphase() const { return *broadphase_; }
     /// Shape of a body that has no solid collider.
@@ -43,16 +48,26 @@ public:
     [[nodiscard]] btCollisionObject& QuerySphere() const { return *querySphere_; }
     [[nodiscard]] btSphereShape& QuerySphereShape() const { return *querySphereShape_; }
 
+    /// Takes a destroyed object that is in the world: at once it meets nothing new and no query
+    /// finds it; it leaves Bullet's world with every other retired object at the next
+    /// RemoveRetired. Bullet alone would scan every broadphase pair twice for each object it
+    /// removes, so that clearing a board cost the square of its beads.
+    void Retire(std::unique_ptr<btCollisionObject> object);
+    /// Removes the retired objects and their pairs, with one pass over the pairs. Called before
+    /// anything that reads Bullet's pairs or contacts: the step, and the end of the world.
+    void RemoveRetired();
+
 private:
     std::unique_ptr<btOverlapFilterCallback> filter_;
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btBroadphaseInterface> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
-    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<SleepAwareDynamicsWorld> world_;
     std::unique_ptr<btEmptyShape> emptyShape_;
     std::unique_ptr<btSphereShape> querySphereShape_;
     std::unique_ptr<btCollisionObject> querySphere_;
+    std::vector<std::unique_ptr<btCollisionObject>> retired_;
 };
 
 }  // namespace engine

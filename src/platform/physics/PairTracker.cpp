@@ -8,10 +8,24 @@ void PairTracker::Reserve(std::size_t pairs) {
     next_.reserve(pairs);
     seen_.reserve(pairs);
     entered_.reserve(pairs);
+    forgotten_.reserve(pairs);
 }
 
 void PairTracker::ForgetPair(ColliderId a, ColliderId b) {
     std::erase_if(touching_, [&](const TouchingPair& pair) { return pair.a == a && pair.b == b; });
+}
+
+void PairTracker::DropForgotten() {
+    if (forgotten_.empty()) {
+        return;
+    }
+    std::sort(forgotten_.begin(), forgotten_.end());
+    auto forgotten = [this](ColliderId collider) {
+        return std::binary_search(forgotten_.begin(), forgotten_.end(), collider);
+    };
+    std::erase_if(touching_,
+                  [&](const TouchingPair& pair) { return forgotten(pair.a) || forgotten(pair.b); });
+    forgotten_.clear();
 }
 
 void PairTracker::MatchFound() {

@@ -45,6 +45,9 @@ public:
     void Forget(ColliderId collider, Dropped&& onDropped);
     /// Forgets the pair (a, b) without a report.
     void ForgetPair(ColliderId a, ColliderId b);
+    /// Forgets every touching pair that names `collider`, without a report, when the next step
+    /// ends: one pass for all the colliders forgotten meanwhile, where Forget makes one each.
+    void ForgetLater(ColliderId collider) { forgotten_.push_back(collider); }
 
     /// Pairs touching since the last step.
     [[nodiscard]] std::size_t Size() const { return touching_.size(); }
@@ -59,6 +62,8 @@ private:
     /// Marks the step's pairs found among those kept, with this step's point, and gathers the
     /// others, sorted and without repeats, into entered_.
     void MatchFound();
+    /// Drops the touching pairs that name a collider of forgotten_.
+    void DropForgotten();
 
     std::vector<TouchingPair> found_;
     /// Touching since the last step, sorted by (a, b).
@@ -67,10 +72,12 @@ private:
     std::vector<std::uint8_t> seen_;
     std::vector<TouchingPair> entered_;
     std::vector<TouchingPair> next_;
+    std::vector<ColliderId> forgotten_;
 };
 
 template <class Enter, class Stay, class Leave, class Frozen>
 void PairTracker::EndStep(Enter&& onEnter, Stay&& onStay, Leave&& onLeave, Frozen&& isFrozen) {
+    DropForgotten();
     MatchFound();
     next_.clear();
     std::size_t old = 0;

@@ -105,6 +105,7 @@ void PhysicsWorld::Step(PhysicsEventListener* listener) {
     if (delivering_) {
         throw std::logic_error("PhysicsWorld::Step called from inside a physics event handler");
     }
+    bullet_->RemoveRetired();
     PrepareBodies();
     const float substep = settings_.fixedStep / static_cast<float>(settings_.substeps);
     for (int i = 0; i < settings_.substeps; ++i) {

@@ -103,14 +103,16 @@ void PhysicsWorld::DestroyBody(BodyId id) {
     if (record == nullptr) {
         return;
     }
-    if (record->enabled) {
-        RemoveFromWorld(*record);
-        record->enabled = false;
-    }
+    // Disabled first, so that losing its colliders rebuilds its shape without adding it again.
+    const bool inWorld = record->enabled;
+    record->enabled = false;
     while (!record->colliders.empty()) {
         DestroyColliderSlot(record->colliders.back());
     }
     std::erase(pushedBodies_, id.index);
+    if (inWorld) {
+        bullet_->Retire(std::move(record->body));
+    }
     *record = BodyRecord{};
     bodyIds_.Release(id.index);
 }

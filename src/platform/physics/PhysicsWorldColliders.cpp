@@ -177,6 +177,9 @@ void PhysicsWorld::WakeBodiesTouching(const btCollisionObject& object) {
         explicit Waker(PhysicsWorld& w) : world(w) {}
         bool process(const btBroadphaseProxy* proxy) override {
             auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (other->getUserIndex2() == kRetiredObject) {
+                return true;
+            }
             if (auto* body = btRigidBody::upcast(other);
                 body && !body->isStaticOrKinematicObject()) {
                 body->activate(true);
@@ -205,7 +208,11 @@ void PhysicsWorld::DestroyColliderSlot(std::uint32_t slot) {
     ColliderRecord& record = colliders_[slot];
     EndPairs(record.id);
     if (record.inWorld) {
-        RemoveFromWorld(record);
+        if (!record.trigger) {
+            WakeBodiesTouching(*record.object);
+        }
+        bullet_->Retire(std::move(record.object));
+        record.inWorld = false;
     }
     // The body's compound may hold this shape's pieces until the body is rebuilt without them.
     std::unique_ptr<ColliderShape> shape = std::move(record.shape);

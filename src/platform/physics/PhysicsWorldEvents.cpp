@@ -29,7 +29,7 @@ void PhysicsWorld::EndPairs(ColliderId collider) {
     triggerPairs_.Forget(collider, [this](const TouchingPair& pair) {
         events_.Push(MakeTriggerEvent(TriggerPhase::Leave, pair));
     });
-    contactPairs_.Forget(collider, [](const TouchingPair&) {});
+    contactPairs_.ForgetLater(collider);
 }
 
 bool PhysicsWorld::IsSinglePiece(const btCollisionObject& object) const {

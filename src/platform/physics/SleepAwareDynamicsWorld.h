@@ -2,6 +2,9 @@
 
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 
+#include <memory>
+#include <vector>
+
 namespace engine {
 
 /// Bullet's discrete world, except that the motion of sleeping bodies is not predicted each step,
@@ -16,6 +19,11 @@ public:
                             bool freshSphereContacts);
 
     void solveConstraints(btContactSolverInfo& info) override;
+
+    /// Removes `objects`, every one marked retired (BulletContext) and without broadphase pairs,
+    /// taking their bodies off the list of moving bodies in one pass (Bullet looks for each one
+    /// along the whole list).
+    void RemoveRetiredObjects(const std::vector<std::unique_ptr<btCollisionObject>>& objects);
 
 protected:
     void predictUnconstraintMotion(btScalar timeStep) override;
