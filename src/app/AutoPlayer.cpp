@@ -462,13 +462,18 @@ void AutoPlayer::Choose(const GameManager& gm, const MagTubeController& tube) {
 }
 
 bool AutoPlayer::PickTarget(const GameManager& gm, const MagTubeController& tube) {
-    // The bead of the kind that is cheapest to reach, walls counting heavily.
-    map_->Spread(tube.GetTransform().Position());
+    // The bead of the kind that is cheapest to reach, walls counting heavily. The costs are
+    // spread over the board only when there is a bead to chase: most frames there is none.
+    std::vector<int> candidates;
+    for (int i = 0; i < static_cast<int>(gm.balls.size()); ++i) {
+        if (IsTarget(gm, i, tube, kind_))
+            candidates.push_back(i);
+    }
+    if (!candidates.empty())
+        map_->Spread(tube.GetTransform().Position());
     float best = std::numeric_limits<float>::infinity();
     int bestIndex = -1;
-    for (int i = 0; i < static_cast<int>(gm.balls.size()); ++i) {
-        if (!IsTarget(gm, i, tube, kind_))
-            continue;
+    for (int i : candidates) {
         float cost =
             map_->CostTo(gm.balls[static_cast<size_t>(i)].Get()->GetTransform().Position());
         if (cost < best) {
