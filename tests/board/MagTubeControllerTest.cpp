@@ -17,6 +17,16 @@ using engine::Vec3;
 // A press in the lower half of the reference screen.
 constexpr Vec2 kLowPress{621, 600};
 
+// A bead just under the tube, grabbed by a press and held until it locks (null if it never does).
+BallController* LockedBeadUnderTheTube(BoardTestContext& ctx) {
+    ctx.StartPlay();
+    BallController* bead =
+        ctx.AddBead(BallColor::Red, ctx.tube->GetTransform().Position() + Vec3{0, -1.7f, 0});
+    ctx.RunFor(0.5f);
+    ctx.Press(kLowPress);
+    return ctx.RunUntil([&] { return bead->isKinematic; }, 2) ? bead : nullptr;
+}
+
 // Beads on the open floor in a loose ring under the tube's start place, alternating colours.
 std::vector<BallController*> RingOfBeads(BoardTestContext& ctx, int count) {
     std::vector<BallController*> beads;
@@ -115,12 +125,8 @@ TEST(MagTubeControllerTest, ABeadLeavingTheVolumeBeforeItIsLockedStopsAndIsFreed
 
 TEST(MagTubeControllerTest, ALockedBeadStaysListedWhenItLeavesTheVolumeUntilTheFingerLifts) {
     BoardTestContext ctx;
-    ctx.StartPlay();
-    BallController* bead =
-        ctx.AddBead(BallColor::Red, ctx.tube->GetTransform().Position() + Vec3{0, -1.7f, 0});
-    ctx.RunFor(0.5f);
-    ctx.Press(kLowPress);
-    ASSERT_TRUE(ctx.RunUntil([&] { return bead->isKinematic; }, 2));
+    BallController* bead = LockedBeadUnderTheTube(ctx);
+    ASSERT_NE(bead, nullptr);
     bead->GetTransform().SetLocalPosition({3, 0, 0});  // out of the capsule, still a child
     ctx.Frames(3);
     EXPECT_TRUE(bead->captured);
@@ -142,12 +148,8 @@ TEST(MagTubeControllerTest, ALockedBeadStaysListedWhenItLeavesTheVolumeUntilTheF
 
 TEST(MagTubeControllerTest, ALockedBeadThatLeavesAndComesBackStaysListedWhenTheFingerLifts) {
     BoardTestContext ctx;
-    ctx.StartPlay();
-    BallController* bead =
-        ctx.AddBead(BallColor::Red, ctx.tube->GetTransform().Position() + Vec3{0, -1.7f, 0});
-    ctx.RunFor(0.5f);
-    ctx.Press(kLowPress);
-    ASSERT_TRUE(ctx.RunUntil([&] { return bead->isKinematic; }, 2));
+    BallController* bead = LockedBeadUnderTheTube(ctx);
+    ASSERT_NE(bead, nullptr);
     const Vec3 inside = bead->GetTransform().LocalPosition();
     bead->GetTransform().SetLocalPosition({3, 0, 0});
     ctx.Frames(2);
@@ -194,12 +196,8 @@ TEST(MagTubeControllerTest, ScalesFingerTravelToTheReferenceScreen) {
 
 TEST(MagTubeControllerTest, WhileTheSkinScreenIsOpenTheFingerNeitherMovesNorReleases) {
     BoardTestContext ctx;
-    ctx.StartPlay();
-    BallController* bead =
-        ctx.AddBead(BallColor::Red, ctx.tube->GetTransform().Position() + Vec3{0, -1.7f, 0});
-    ctx.RunFor(0.5f);
-    ctx.Press(kLowPress);
-    ASSERT_TRUE(ctx.RunUntil([&] { return bead->isKinematic; }, 2));
+    BallController* bead = LockedBeadUnderTheTube(ctx);
+    ASSERT_NE(bead, nullptr);
     ctx.gm->UIOpen = true;
     const Vec3 p = ctx.tube->GetTransform().Position();
     ctx.Drag({200, 0}, 4);
