@@ -1,10 +1,15 @@
 #include "platform/sdk/SdkLog.h"
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <utility>
 
 namespace engine {
+
+SdkLog::SdkLog(std::size_t kept_) : kept(std::max<std::size_t>(kept_, 1)) {
+    entries.reserve(2 * kept);
+}
 
 void SdkLog::SetClock(std::function<double()> newClock) {
     clock = std::move(newClock);
@@ -27,7 +32,13 @@ void SdkLog::Write(std::string_view sdk, std::string_view call, const Entry& arg
         *stream << entry.dump(-1, ' ', false, Entry::error_handler_t::replace) << '\n';
         stream->flush();
     }
+    if (entries.size() == 2 * kept) {
+        // Forget the older half at once: an entry costs the same on average, and the storage
+        // taken up front is never outgrown.
+        entries.erase(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(kept));
+    }
     entries.push_back(std::move(entry));
+    ++entryCount;
 }
 
 }  // namespace engine
