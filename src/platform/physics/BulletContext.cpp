@@ -7,10 +7,10 @@
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
 #include <btBulletDynamicsCommon.h>
 
-#include <algorithm>
 
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/LayerMatrix.h"
+#include "platform/physics/PresizedConstraintSolver.h"
 #include "platform/physics/ShapePairDispatcher.h"
 #include "platform/physics/SleepAwareDynamicsWorld.h"
 
@@ -119,9 +119,9 @@ BulletContext::BulletContext(const PhysicsSettings& settings) {
     gDeactivationTime = settings.sleepTime;
 
     btDefaultCollisionConstructionInfo info;
-    const int pool = std::max(4096, settings.expectedBodies * 12);
-    info.m_defaultMaxPersistentManifoldPoolSize = pool;
-    info.m_defaultMaxCollisionAlgorithmPoolSize = pool;
+    // One manifold and one algorithm for each pair near enough to meet.
+    info.m_defaultMaxPersistentManifoldPoolSize = settings.expectedPairs;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = settings.expectedPairs;
     configuration_ = std::make_unique<btDefaultCollisionConfiguration>(info);
     // Capsules, cylinders and hulls meet other shapes through GJK, one point a step; a flat face
     // on a floor then rocks and sinks. Turning the shape a little finds the points of the face.
@@ -131,7 +131,8 @@ BulletContext::BulletContext(const PhysicsSettings& settings) {
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     filter_ = std::make_unique<PairFilter>();
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
-    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    solver_ =
+        std::make_unique<PresizedConstraintSolver>(settings.expectedBodies, settings.expectedPairs);
     world_ = std::make_unique<SleepAwareDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                        solver_.get(), configuration_.get(),
                                                        settings.freshSphereContacts);

@@ -33,6 +33,8 @@ std::string SettingsProblem(const PhysicsSettings& s) {
         out << "margin must be 0 or more, got " << s.margin;
     } else if (s.expectedBodies < 0) {
         out << "expectedBodies must be 0 or more, got " << s.expectedBodies;
+    } else if (s.expectedPairs < 1) {
+        out << "expectedPairs must be 1 or more, got " << s.expectedPairs;
     }
     return out.str();
 }

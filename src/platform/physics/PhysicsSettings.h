@@ -42,6 +42,10 @@ struct PhysicsSettings {
     bool deterministicPairs = false;
     /// Bodies expected at once; sizes the tables and Bullet's pools up front.
     int expectedBodies = 256;
+    /// Pairs of colliders expected near each other at once; sizes Bullet's manifold and
+    /// collision-algorithm pools, which it fills in full at the start (about 1 KiB a pair), and
+    /// the solver's contact pools. Beyond the pools Bullet takes memory from the heap.
+    int expectedPairs = 2048;
 };
 
 /// What is wrong with `settings`, or an empty string when they are usable.
