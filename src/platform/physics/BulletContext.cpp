@@ -7,7 +7,6 @@
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
 #include <btBulletDynamicsCommon.h>
 
-
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/LayerMatrix.h"
 #include "platform/physics/PresizedConstraintSolver.h"
@@ -105,6 +104,33 @@ bool AdjustMeshEdgeContact(btManifoldPoint& point, const btCollisionObjectWrappe
     return false;
 }
 
+// Grows the pair cache's pair array and hash tables to hold `pairs` pairs, by adding stand-in
+// pairs and removing them: Bullet sizes the tables only as pairs come, doubling them, and offers
+// no other way. Done before the pair filter is set, which would look at the stand-ins' objects.
+void GrowPairCache(btOverlappingPairCache& cache, int pairs) {
+    int side = 1;
+    while (side * side < pairs) {
+        ++side;
+    }
+    std::vector<btBroadphaseProxy> proxies(static_cast<std::size_t>(2 * side));
+    for (std::size_t i = 0; i < proxies.size(); ++i) {
+        proxies[i].m_uniqueId = static_cast<int>(i) + 1;
+        proxies[i].m_collisionFilterGroup = 1;
+        proxies[i].m_collisionFilterMask = 1;
+    }
+    const auto at = [&](int i) { return &proxies[static_cast<std::size_t>(i)]; };
+    for (int a = 0; a < side; ++a) {
+        for (int b = 0; b < side; ++b) {
+            cache.addOverlappingPair(at(a), at(side + b));
+        }
+    }
+    for (int a = 0; a < side; ++a) {
+        for (int b = 0; b < side; ++b) {
+            cache.removeOverlappingPair(at(a), at(side + b), nullptr);
+        }
+    }
+}
+
 void InstallGlobalCallbacks() {
     // Bullet keeps these process-wide; every world installs the same functions.
     gCompoundChildShapePairCallback = PiecesMeet;
@@ -129,6 +155,7 @@ BulletContext::BulletContext(const PhysicsSettings& settings) {
     configuration_->setPlaneConvexMultipointIterations(3, 3);
     dispatcher_ = std::make_unique<ShapePairDispatcher>(configuration_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
+    GrowPairCache(*broadphase_->getOverlappingPairCache(), settings.expectedPairs);
     filter_ = std::make_unique<PairFilter>();
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
     solver_ =
@@ -138,6 +165,8 @@ BulletContext::BulletContext(const PhysicsSettings& settings) {
                                                        settings.freshSphereContacts);
     // Only moving objects need their bounds refreshed; the world refreshes moved statics itself.
     world_->setForceUpdateAllAabbs(false);
+    // Bodies and the colliders that are objects of their own.
+    world_->getCollisionObjectArray().reserve(2 * settings.expectedBodies);
     world_->setGravity(ToBullet(settings.gravity));
     world_->getDispatchInfo().m_deterministicOverlappingPairs = settings.deterministicPairs;
 
