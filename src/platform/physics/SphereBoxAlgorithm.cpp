@@ -55,19 +55,8 @@ BoxContact Touch(const btBoxShape& box, const btTransform& boxPose, const btVect
 SphereBoxAlgorithm::SphereBoxAlgorithm(const btCollisionAlgorithmConstructionInfo& info,
                                        const btCollisionObjectWrapper* body0,
                                        const btCollisionObjectWrapper* body1)
-    : btActivatingCollisionAlgorithm(info, body0, body1), manifold_(info.m_manifold) {
-    if (manifold_ == nullptr) {
-        manifold_ =
-            m_dispatcher->getNewManifold(body0->getCollisionObject(), body1->getCollisionObject());
-        ownsManifold_ = true;
-    }
-}
-
-SphereBoxAlgorithm::~SphereBoxAlgorithm() {
-    if (ownsManifold_) {
-        m_dispatcher->releaseManifold(manifold_);
-    }
-}
+    : btActivatingCollisionAlgorithm(info, body0, body1),
+      manifold_(*m_dispatcher, info.m_manifold, *body0, *body1) {}
 
 void SphereBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0,
                                           const btCollisionObjectWrapper* body1,
@@ -80,10 +69,10 @@ void SphereBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0,
     const btVector3 centre = sphereWrap->getWorldTransform().getOrigin();
     const btScalar radius = sphere.getRadius();
 
-    result->setPersistentManifold(manifold_);
+    result->setPersistentManifold(manifold_.Get());
     const BoxContact contact = Touch(box, boxWrap->getWorldTransform(), centre, radius);
     const btScalar reach =
-        manifold_->getContactBreakingThreshold() + result->m_closestPointDistanceThreshold;
+        manifold_.Get()->getContactBreakingThreshold() + result->m_closestPointDistanceThreshold;
     if (contact.distance < reach) {
         // The result wants the normal from body 1 towards body 0, and the point on body 1.
         if (sphereIs0) {
@@ -93,7 +82,7 @@ void SphereBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0,
                                     contact.distance);
         }
     }
-    if (ownsManifold_ && manifold_->getNumContacts() > 0) {
+    if (manifold_.Owned() && manifold_.Get()->getNumContacts() > 0) {
         result->refreshContactPoints();
     }
 }
@@ -104,9 +93,7 @@ btScalar SphereBoxAlgorithm::calculateTimeOfImpact(btCollisionObject*, btCollisi
 }
 
 void SphereBoxAlgorithm::getAllContactManifolds(btManifoldArray& manifolds) {
-    if (ownsManifold_) {
-        manifolds.push_back(manifold_);
-    }
+    manifold_.AppendTo(manifolds);
 }
 
 }  // namespace engine

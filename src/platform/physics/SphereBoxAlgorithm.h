@@ -2,6 +2,8 @@
 
 #include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
 
+#include "platform/physics/PairManifold.h"
+
 class btCollisionObjectWrapper;
 class btManifoldResult;
 class btPersistentManifold;
@@ -20,7 +22,6 @@ public:
     SphereBoxAlgorithm(const btCollisionAlgorithmConstructionInfo& info,
                        const btCollisionObjectWrapper* body0,
                        const btCollisionObjectWrapper* body1);
-    ~SphereBoxAlgorithm() override;
     SphereBoxAlgorithm(const SphereBoxAlgorithm&) = delete;
     SphereBoxAlgorithm& operator=(const SphereBoxAlgorithm&) = delete;
 
@@ -32,8 +33,7 @@ public:
     void getAllContactManifolds(btManifoldArray& manifolds) override;
 
 private:
-    btPersistentManifold* manifold_ = nullptr;
-    bool ownsManifold_ = false;
+    PairManifold manifold_;
 };
 
 }  // namespace engine

@@ -68,27 +68,15 @@ std::optional<btScalar> AnalyticGap(const btConvexShape& shape0, const btTransfo
 TriggerOverlapAlgorithm::TriggerOverlapAlgorithm(const btCollisionAlgorithmConstructionInfo& info,
                                                  const btCollisionObjectWrapper& body0,
                                                  const btCollisionObjectWrapper& body1)
-    : btCollisionAlgorithm(info), manifold_(info.m_manifold) {
-    if (manifold_ == nullptr) {
-        manifold_ =
-            m_dispatcher->getNewManifold(body0.getCollisionObject(), body1.getCollisionObject());
-        ownsManifold_ = true;
-    }
-}
-
-TriggerOverlapAlgorithm::~TriggerOverlapAlgorithm() {
-    if (ownsManifold_) {
-        m_dispatcher->releaseManifold(manifold_);
-    }
-}
+    : btCollisionAlgorithm(info), manifold_(*m_dispatcher, info.m_manifold, body0, body1) {}
 
 void TriggerOverlapAlgorithm::processCollision(const btCollisionObjectWrapper* body0,
                                                const btCollisionObjectWrapper* body1,
                                                const btDispatcherInfo&, btManifoldResult* result) {
-    if (ownsManifold_) {
-        manifold_->clearManifold();  // only this step's answer counts
+    if (manifold_.Owned()) {
+        manifold_.Get()->clearManifold();  // only this step's answer counts
     }
-    result->setPersistentManifold(manifold_);
+    result->setPersistentManifold(manifold_.Get());
     const auto* shape0 = static_cast<const btConvexShape*>(body0->getCollisionShape());
     const auto* shape1 = static_cast<const btConvexShape*>(body1->getCollisionShape());
     const btTransform& pose0 = body0->getWorldTransform();
@@ -126,9 +114,7 @@ btScalar TriggerOverlapAlgorithm::calculateTimeOfImpact(btCollisionObject*, btCo
 }
 
 void TriggerOverlapAlgorithm::getAllContactManifolds(btManifoldArray& manifolds) {
-    if (ownsManifold_) {
-        manifolds.push_back(manifold_);
-    }
+    manifold_.AppendTo(manifolds);
 }
 
 }  // namespace engine

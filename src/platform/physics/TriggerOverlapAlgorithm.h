@@ -2,6 +2,8 @@
 
 #include <BulletCollision/BroadphaseCollision/btCollisionAlgorithm.h>
 
+#include "platform/physics/PairManifold.h"
+
 class btCollisionObjectWrapper;
 class btManifoldResult;
 class btPersistentManifold;
@@ -18,7 +20,6 @@ public:
     TriggerOverlapAlgorithm(const btCollisionAlgorithmConstructionInfo& info,
                             const btCollisionObjectWrapper& body0,
                             const btCollisionObjectWrapper& body1);
-    ~TriggerOverlapAlgorithm() override;
     TriggerOverlapAlgorithm(const TriggerOverlapAlgorithm&) = delete;
     TriggerOverlapAlgorithm& operator=(const TriggerOverlapAlgorithm&) = delete;
 
@@ -30,8 +31,7 @@ public:
     void getAllContactManifolds(btManifoldArray& manifolds) override;
 
 private:
-    btPersistentManifold* manifold_ = nullptr;
-    bool ownsManifold_ = false;
+    PairManifold manifold_;
 };
 
 }  // namespace engine
