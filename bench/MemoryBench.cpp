@@ -18,10 +18,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "BenchGame.h"
@@ -34,14 +36,20 @@ namespace {
 
 constexpr int kLevels = 10;
 
-long ResidentKiB(pid_t pid) {
+// A size line of /proc/PID/status ("VmRSS:", "VmHWM:"), KiB; 0 when it cannot be read.
+long StatusKiB(pid_t pid, std::string_view key) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string line;
     while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::strtol(line.c_str() + 6, nullptr, 10);
+        if (line.starts_with(key))
+            return std::strtol(line.c_str() + key.size(), nullptr, 10);
     }
     return 0;
+}
+
+std::string ShortRunMessage(size_t levels, int exitStatus) {
+    return "the run ended after " + std::to_string(levels) + " of " + std::to_string(kLevels) +
+           " levels (exit status " + std::to_string(exitStatus) + ")";
 }
 
 struct RunMemory {
@@ -85,15 +93,20 @@ RunMemory MeasureRun() {
     // Each report line is flushed as its level ends: read the child's size right then.
     FILE* out = fdopen(fds[0], "r");
     char line[4096];
-    while (std::fgets(line, sizeof line, out) != nullptr)
-        m.afterLevelKiB.push_back(ResidentKiB(pid));
+    long highWaterKiB = 0;
+    while (std::fgets(line, sizeof line, out) != nullptr) {
+        m.afterLevelKiB.push_back(StatusKiB(pid, "VmRSS:"));
+        highWaterKiB = std::max(highWaterKiB, StatusKiB(pid, "VmHWM:"));
+    }
     std::fclose(out);
     int status = 0;
     rusage usage{};
     wait4(pid, &status, 0, &usage);
     m.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     m.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    m.peakKiB = usage.ru_maxrss;
+    // The kernel's figure for the whole run, or the high-water mark seen while it ran when that
+    // is larger (the two are kept apart and can differ by a few pages).
+    m.peakKiB = std::max(usage.ru_maxrss, highWaterKiB);
     m.ok = true;
     return m;
 }
@@ -108,10 +121,13 @@ void BM_HeadlessRunMemory(benchmark::State& state) {
         state.SkipWithError("could not start " MAGBEADS_BINARY);
         return;
     }
+    // A run cut short measures something else than ten levels: no figures from it.
+    if (m.exitStatus != 0 || m.afterLevelKiB.size() < static_cast<size_t>(kLevels)) {
+        state.SkipWithError(ShortRunMessage(m.afterLevelKiB.size(), m.exitStatus).c_str());
+        return;
+    }
     const auto mib = [](long kib) { return static_cast<double>(kib) / 1024.0; };
     state.counters["peakMiB"] = mib(m.peakKiB);
-    state.counters["levels"] = static_cast<double>(m.afterLevelKiB.size());
-    state.counters["allWon"] = m.exitStatus == 0 ? 1 : 0;
     for (size_t i = 0; i < m.afterLevelKiB.size(); ++i)
         state.counters["level" + std::to_string(i + 1) + "MiB"] = mib(m.afterLevelKiB[i]);
     if (m.afterLevelKiB.size() >= static_cast<size_t>(kLevels)) {
@@ -144,7 +160,10 @@ void BM_HeapInUse(benchmark::State& state) {
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
-    state.counters["allWon"] = exitStatus == 0 ? 1 : 0;
+    if (exitStatus != 0 || atWinKiB.size() < static_cast<size_t>(kLevels)) {
+        state.SkipWithError(ShortRunMessage(atWinKiB.size(), exitStatus).c_str());
+        return;
+    }
     for (size_t i = 0; i < atWinKiB.size(); ++i)
         state.counters["heapLevel" + std::to_string(i + 1) + "KiB"] =
             static_cast<double>(atWinKiB[i]);
