@@ -1,5 +1,6 @@
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -10,10 +11,17 @@
 namespace engine {
 namespace {
 
+struct Friction {
+    float rolling = 0.01f;
+    float spinning = 0.01f;
+};
+
 // A box of rolling spheres dropped in a heap, stepped in a plain Bullet world with the solver.
 struct SpherePile {
-    explicit SpherePile(PresizedConstraintSolver& solver)
-        : dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration) {
+    explicit SpherePile(btSequentialImpulseConstraintSolver& solver, Friction surface = {})
+        : dispatcher(&configuration),
+          world(&dispatcher, &broadphase, &solver, &configuration),
+          friction(surface) {
         world.setGravity({0, -10, 0});
         Add(floorShape, 0, {0, -1, 0});
         for (int i = 0; i < 64; ++i) {
@@ -35,8 +43,8 @@ struct SpherePile {
         }
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, &shape, inertia);
         info.m_startWorldTransform.setOrigin(at);
-        info.m_rollingFriction = 0.01f;
-        info.m_spinningFriction = 0.01f;
+        info.m_rollingFriction = friction.rolling;
+        info.m_spinningFriction = friction.spinning;
         bodies.push_back(std::make_unique<btRigidBody>(info));
         world.addRigidBody(bodies.back().get());
     }
@@ -47,6 +55,7 @@ struct SpherePile {
     btDiscreteDynamicsWorld world;
     btBoxShape floorShape{{10, 1, 10}};
     btSphereShape sphereShape{0.5f};
+    Friction friction;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
 };
 
@@ -80,6 +89,47 @@ TEST(PresizedConstraintSolverTest, GrowsPastItsReservationWhenItMust) {
     EXPECT_GT(solver.ContactCapacity(), 2);
     EXPECT_GT(pile.bodies.back()->getWorldTransform().getOrigin().y(), 0.0f)
         << "the top sphere still rests on the others";
+}
+
+// The solver's own iterations must move every body exactly as Bullet's do: poses and velocities
+// bit for bit, through the drop, the collisions with split-impulse recovery and the settling.
+TEST(PresizedConstraintSolverTest, MovesEveryBodyExactlyAsBulletsOwnSolverDoes) {
+    const struct {
+        const char* name;
+        Friction friction;
+    } cases[] = {
+        {"rolling and spinning friction", {0.01f, 0.01f}},
+        {"rolling friction only", {0.01f, 0}},
+        {"no rolling friction", {0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        btSequentialImpulseConstraintSolver bulletSolver;
+        PresizedConstraintSolver ourSolver(80, 512);
+        SpherePile bullet(bulletSolver, c.friction);
+        SpherePile ours(ourSolver, c.friction);
+        for (SpherePile* pile : {&bullet, &ours}) {
+            // Contacts deeper than this are recovered by split impulse.
+            pile->world.getSolverInfo().m_splitImpulsePenetrationThreshold = -0.001f;
+        }
+        int mostManifolds = 0;
+        for (int step = 0; step < 300; ++step) {
+            bullet.world.stepSimulation(1.0f / 60.0f, 0);
+            ours.world.stepSimulation(1.0f / 60.0f, 0);
+            mostManifolds = std::max(mostManifolds, ours.dispatcher.getNumManifolds());
+            for (std::size_t i = 0; i < bullet.bodies.size(); ++i) {
+                const btRigidBody& a = *bullet.bodies[i];
+                const btRigidBody& b = *ours.bodies[i];
+                const bool same =
+                    a.getWorldTransform().getOrigin() == b.getWorldTransform().getOrigin() &&
+                    a.getWorldTransform().getBasis() == b.getWorldTransform().getBasis() &&
+                    a.getLinearVelocity() == b.getLinearVelocity() &&
+                    a.getAngularVelocity() == b.getAngularVelocity();
+                ASSERT_TRUE(same) << "body " << i << " at step " << step;
+            }
+        }
+        EXPECT_GT(mostManifolds, 64) << "the spheres lay in a heap";
+    }
 }
 
 }  // namespace

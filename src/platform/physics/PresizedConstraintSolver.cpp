@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/physics/SolverRows.h"
+
 namespace engine {
 
 PresizedConstraintSolver::PresizedConstraintSolver(int bodies, int contacts) {
@@ -28,6 +30,112 @@ int PresizedConstraintSolver::RollingFrictionCapacity() const {
 
 int PresizedConstraintSolver::BodyCapacity() const {
     return m_tmpSolverBodyPool.capacity();
+}
+
+void PresizedConstraintSolver::convertContacts(btPersistentManifold** manifolds, int manifoldCount,
+                                               const btContactSolverInfo& info) {
+    btSequentialImpulseConstraintSolver::convertContacts(manifolds, manifoldCount, info);
+    // Bullet adds a spinning row with every rolling one, with the pair's spinning friction as its
+    // limit: at zero the row's impulse stays zero. Nothing refers to a rolling row by its index.
+    btConstraintArray& rolling = m_tmpSolverContactRollingFrictionConstraintPool;
+    int kept = 0;
+    for (int i = 0; i < rolling.size(); ++i) {
+        if (rolling[i].m_friction != 0) {
+            if (kept != i) {
+                rolling[kept] = rolling[i];
+            }
+            ++kept;
+        }
+    }
+    rolling.resizeNoInitialize(kept);
+}
+
+bool PresizedConstraintSolver::ContactsOnly(int constraintCount,
+                                            const btContactSolverInfo& info) const {
+    return constraintCount == 0 && m_tmpSolverNonContactConstraintPool.size() == 0 &&
+           (info.m_solverMode &
+            (SOLVER_RANDMIZE_ORDER | SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS)) == 0;
+}
+
+void PresizedConstraintSolver::solveGroupCacheFriendlySplitImpulseIterations(
+    btCollisionObject** bodies, int bodyCount, btPersistentManifold** manifolds, int manifoldCount,
+    btTypedConstraint** constraints, int constraintCount, const btContactSolverInfo& info,
+    btIDebugDraw* debugDrawer) {
+    if (!ContactsOnly(constraintCount, info)) {
+        btSequentialImpulseConstraintSolver::solveGroupCacheFriendlySplitImpulseIterations(
+            bodies, bodyCount, manifolds, manifoldCount, constraints, constraintCount, info,
+            debugDrawer);
+        return;
+    }
+    if (info.m_splitImpulse == 0) {
+        return;
+    }
+    const int contacts = m_tmpSolverContactConstraintPool.size();
+    for (int iteration = 0; iteration < info.m_numIterations; ++iteration) {
+        btScalar residual = 0;
+        for (int j = 0; j < contacts; ++j) {
+            btSolverConstraint& row = m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[j]];
+            const btScalar r = SolvePushRow(m_tmpSolverBodyPool[row.m_solverBodyIdA],
+                                            m_tmpSolverBodyPool[row.m_solverBodyIdB], row);
+            residual = btMax(residual, r * r);
+        }
+        if (residual <= info.m_leastSquaresResidualThreshold ||
+            iteration >= info.m_numIterations - 1) {
+            break;
+        }
+    }
+}
+
+btScalar PresizedConstraintSolver::solveSingleIteration(
+    int iteration, btCollisionObject** bodies, int bodyCount, btPersistentManifold** manifolds,
+    int manifoldCount, btTypedConstraint** constraints, int constraintCount,
+    const btContactSolverInfo& info, btIDebugDraw* debugDrawer) {
+    if (!ContactsOnly(constraintCount, info)) {
+        return btSequentialImpulseConstraintSolver::solveSingleIteration(
+            iteration, bodies, bodyCount, manifolds, manifoldCount, constraints, constraintCount,
+            info, debugDrawer);
+    }
+    btScalar residual = 0;
+    if (iteration >= info.m_numIterations) {
+        return residual;
+    }
+    btConstraintArray& contacts = m_tmpSolverContactConstraintPool;
+    for (int j = 0; j < contacts.size(); ++j) {
+        btSolverConstraint& row = contacts[m_orderTmpConstraintPool[j]];
+        const btScalar r = SolveContactRow(m_tmpSolverBodyPool[row.m_solverBodyIdA],
+                                           m_tmpSolverBodyPool[row.m_solverBodyIdB], row);
+        residual = btMax(residual, r * r);
+    }
+    btConstraintArray& friction = m_tmpSolverContactFrictionConstraintPool;
+    for (int j = 0; j < friction.size(); ++j) {
+        btSolverConstraint& row = friction[m_orderFrictionConstraintPool[j]];
+        const btScalar pressure = contacts[row.m_frictionIndex].m_appliedImpulse;
+        if (pressure > 0) {
+            row.m_lowerLimit = -(row.m_friction * pressure);
+            row.m_upperLimit = row.m_friction * pressure;
+            const btScalar r = SolveBoundedRow(m_tmpSolverBodyPool[row.m_solverBodyIdA],
+                                               m_tmpSolverBodyPool[row.m_solverBodyIdB], row);
+            residual = btMax(residual, r * r);
+        }
+    }
+    btConstraintArray& rolling = m_tmpSolverContactRollingFrictionConstraintPool;
+    for (int j = 0; j < rolling.size(); ++j) {
+        btSolverConstraint& row = rolling[j];
+        const btScalar pressure = contacts[row.m_frictionIndex].m_appliedImpulse;
+        if (pressure > 0) {
+            // Bullet caps rolling friction at its coefficient, whatever the contact's impulse.
+            btScalar most = row.m_friction * pressure;
+            if (most > row.m_friction) {
+                most = row.m_friction;
+            }
+            row.m_lowerLimit = -most;
+            row.m_upperLimit = most;
+            const btScalar r = SolveBoundedRow(m_tmpSolverBodyPool[row.m_solverBodyIdA],
+                                               m_tmpSolverBodyPool[row.m_solverBodyIdB], row);
+            residual = btMax(residual, r * r);
+        }
+    }
+    return residual;
 }
 
 }  // namespace engine

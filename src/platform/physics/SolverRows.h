@@ -1,0 +1,151 @@
+#pragma once
+
+#include <BulletDynamics/ConstraintSolver/btSolverBody.h>
+#include <BulletDynamics/ConstraintSolver/btSolverConstraint.h>
+#include <emmintrin.h>
+
+namespace engine {
+
+// One row of the sequential-impulse solver, solved with four-wide SSE arithmetic. Bullet as built
+// here has no SIMD path and solves each row through a function pointer with scalar code; these
+// give the same numbers (every product and sum is taken in the same order, so each rounds the
+// same), at under half the instructions. Each returns the row's residual as Bullet's do.
+
+namespace rows {
+
+inline __m128 Load(const btVector3& v) {
+    return _mm_loadu_ps(v.m_floats);  // Bullet as built here aligns nothing
+}
+
+// x, y and z lanes; the fourth lane of Bullet's vectors is left as it was.
+inline __m128 XyzMask() {
+    return _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
+}
+
+// (a.x * b.x + a.y * b.y) + a.z * b.z + ((c.x * d.x + c.y * d.y) + c.z * d.z) for both bodies of
+// a row at once: lanes 0 and 1 of the result hold body A's and body B's sums.
+inline __m128 RowVelocities(__m128 linearA, __m128 angularA, __m128 linearB, __m128 angularB) {
+    const __m128 lowA = _mm_unpacklo_ps(linearA, angularA);   // lA.x aA.x lA.y aA.y
+    const __m128 lowB = _mm_unpacklo_ps(linearB, angularB);   // lB.x aB.x lB.y aB.y
+    const __m128 highA = _mm_unpackhi_ps(linearA, angularA);  // lA.z aA.z
+    const __m128 highB = _mm_unpackhi_ps(linearB, angularB);  // lB.z aB.z
+    const __m128 x = _mm_movelh_ps(lowA, lowB);
+    const __m128 y = _mm_movehl_ps(lowB, lowA);
+    const __m128 z = _mm_movelh_ps(highA, highB);
+    // lA, aA, lB, aB: each dot product of three.
+    const __m128 dots = _mm_add_ps(_mm_add_ps(x, y), z);
+    // Lane 0: lA + aA, lane 1: lB + aB.
+    const __m128 odd = _mm_shuffle_ps(dots, dots, _MM_SHUFFLE(3, 3, 3, 1));
+    const __m128 even = _mm_shuffle_ps(dots, dots, _MM_SHUFFLE(2, 2, 2, 0));
+    return _mm_add_ps(even, odd);
+}
+
+// velocity += ((direction * invMass) * impulse) * linearFactor, spin += angular * (impulse *
+// angularFactor), as btSolverBody::internalApplyImpulse does; the fixed body takes nothing.
+inline void Apply(const btSolverBody& body, btVector3& velocity, btVector3& spin,
+                  const btVector3& direction, const btVector3& angular, __m128 impulse) {
+    if (body.m_originalBody == nullptr) {
+        return;
+    }
+    const __m128 mask = XyzMask();
+    const __m128 linear =
+        _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(Load(direction), Load(body.m_invMass)), impulse),
+                   Load(body.m_linearFactor));
+    const __m128 turn = _mm_mul_ps(Load(angular), _mm_mul_ps(impulse, Load(body.m_angularFactor)));
+    _mm_storeu_ps(velocity.m_floats, _mm_add_ps(Load(velocity), _mm_and_ps(linear, mask)));
+    _mm_storeu_ps(spin.m_floats, _mm_add_ps(Load(spin), _mm_and_ps(turn, mask)));
+}
+
+inline btScalar Residual(btScalar delta, const btSolverConstraint& c) {
+    return static_cast<btScalar>(static_cast<double>(delta) *
+                                 (1.0 / static_cast<double>(c.m_jacDiagABInv)));
+}
+
+// The impulse change the row asks for before its limits: rhs - applied * cfm - (vA + vB) * jac.
+inline btScalar Wanted(btScalar rhs, btScalar applied, const btSolverConstraint& c, __m128 sums) {
+    btScalar delta = rhs - applied * c.m_cfm;
+    delta -= _mm_cvtss_f32(sums) * c.m_jacDiagABInv;
+    delta -= _mm_cvtss_f32(_mm_shuffle_ps(sums, sums, _MM_SHUFFLE(1, 1, 1, 1))) * c.m_jacDiagABInv;
+    return delta;
+}
+
+inline __m128 VelocitySums(const btSolverBody& a, const btSolverBody& b,
+                           const btSolverConstraint& c) {
+    return RowVelocities(_mm_mul_ps(Load(c.m_contactNormal1), Load(a.m_deltaLinearVelocity)),
+                         _mm_mul_ps(Load(c.m_relpos1CrossNormal), Load(a.m_deltaAngularVelocity)),
+                         _mm_mul_ps(Load(c.m_contactNormal2), Load(b.m_deltaLinearVelocity)),
+                         _mm_mul_ps(Load(c.m_relpos2CrossNormal), Load(b.m_deltaAngularVelocity)));
+}
+
+inline void ApplyVelocity(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c,
+                          btScalar delta) {
+    const __m128 impulse = _mm_set1_ps(delta);
+    Apply(a, a.m_deltaLinearVelocity, a.m_deltaAngularVelocity, c.m_contactNormal1,
+          c.m_angularComponentA, impulse);
+    Apply(b, b.m_deltaLinearVelocity, b.m_deltaAngularVelocity, c.m_contactNormal2,
+          c.m_angularComponentB, impulse);
+}
+
+}  // namespace rows
+
+/// Solves a row whose impulse stays between its lower and upper limit (friction, rolling and
+/// spinning friction), changing the bodies' velocity deltas.
+inline btScalar SolveBoundedRow(btSolverBody& a, btSolverBody& b, btSolverConstraint& c) {
+    btScalar delta = rows::Wanted(c.m_rhs, c.m_appliedImpulse, c, rows::VelocitySums(a, b, c));
+    const btScalar sum = c.m_appliedImpulse + delta;
+    if (sum < c.m_lowerLimit) {
+        delta = c.m_lowerLimit - c.m_appliedImpulse;
+        c.m_appliedImpulse = c.m_lowerLimit;
+    } else if (sum > c.m_upperLimit) {
+        delta = c.m_upperLimit - c.m_appliedImpulse;
+        c.m_appliedImpulse = c.m_upperLimit;
+    } else {
+        c.m_appliedImpulse = sum;
+    }
+    rows::ApplyVelocity(a, b, c, delta);
+    return rows::Residual(delta, c);
+}
+
+/// Solves a contact row: its impulse only pushes, never pulls (lower limit only).
+inline btScalar SolveContactRow(btSolverBody& a, btSolverBody& b, btSolverConstraint& c) {
+    btScalar delta = rows::Wanted(c.m_rhs, c.m_appliedImpulse, c, rows::VelocitySums(a, b, c));
+    const btScalar sum = c.m_appliedImpulse + delta;
+    if (sum < c.m_lowerLimit) {
+        delta = c.m_lowerLimit - c.m_appliedImpulse;
+        c.m_appliedImpulse = c.m_lowerLimit;
+    } else {
+        c.m_appliedImpulse = sum;
+    }
+    rows::ApplyVelocity(a, b, c, delta);
+    return rows::Residual(delta, c);
+}
+
+/// Solves a contact row's penetration recovery (split impulse): the push and turn velocities
+/// that move the bodies apart without adding to their velocity. A row with no penetration to
+/// recover does nothing.
+inline btScalar SolvePushRow(btSolverBody& a, btSolverBody& b, btSolverConstraint& c) {
+    btScalar delta = 0;
+    if (c.m_rhsPenetration != 0) {
+        const __m128 sums = rows::RowVelocities(
+            _mm_mul_ps(rows::Load(c.m_contactNormal1), rows::Load(a.m_pushVelocity)),
+            _mm_mul_ps(rows::Load(c.m_relpos1CrossNormal), rows::Load(a.m_turnVelocity)),
+            _mm_mul_ps(rows::Load(c.m_contactNormal2), rows::Load(b.m_pushVelocity)),
+            _mm_mul_ps(rows::Load(c.m_relpos2CrossNormal), rows::Load(b.m_turnVelocity)));
+        delta = rows::Wanted(c.m_rhsPenetration, c.m_appliedPushImpulse, c, sums);
+        const btScalar sum = c.m_appliedPushImpulse + delta;
+        if (sum < c.m_lowerLimit) {
+            delta = c.m_lowerLimit - c.m_appliedPushImpulse;
+            c.m_appliedPushImpulse = c.m_lowerLimit;
+        } else {
+            c.m_appliedPushImpulse = sum;
+        }
+        const __m128 impulse = _mm_set1_ps(delta);
+        rows::Apply(a, a.m_pushVelocity, a.m_turnVelocity, c.m_contactNormal1,
+                    c.m_angularComponentA, impulse);
+        rows::Apply(b, b.m_pushVelocity, b.m_turnVelocity, c.m_contactNormal2,
+                    c.m_angularComponentB, impulse);
+    }
+    return rows::Residual(delta, c);
+}
+
+}  // namespace engine

@@ -1,0 +1,115 @@
+#include "platform/physics/SolverRows.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
+
+#include <gtest/gtest.h>
+
+namespace engine {
+namespace {
+
+// Bullet's own scalar rows, the reference the SSE rows must match number for number.
+struct BulletRows : btSequentialImpulseConstraintSolver {
+    btSingleConstraintRowSolver Bounded() { return getScalarConstraintRowSolverGeneric(); }
+    btSingleConstraintRowSolver Contact() { return getScalarConstraintRowSolverLowerLimit(); }
+    btSingleConstraintRowSolver Push() const { return m_resolveSplitPenetrationImpulse; }
+};
+
+class Filler {
+public:
+    explicit Filler(unsigned seed) : random_(seed) {}
+
+    btScalar Value() { return std::uniform_real_distribution<btScalar>(-2, 2)(random_); }
+    // The fourth lane holds something the rows must leave alone.
+    btVector3 Vector() {
+        btVector3 v(Value(), Value(), Value());
+        v.m_floats[3] = std::numeric_limits<btScalar>::quiet_NaN();
+        return v;
+    }
+    void Fill(btSolverBody& body, btRigidBody* original) {
+        std::memset(static_cast<void*>(&body), 0, sizeof body);
+        for (btVector3* v :
+             {&body.m_deltaLinearVelocity, &body.m_deltaAngularVelocity, &body.m_angularFactor,
+              &body.m_linearFactor, &body.m_invMass, &body.m_pushVelocity, &body.m_turnVelocity}) {
+            *v = Vector();
+        }
+        body.m_originalBody = original;
+    }
+    void Fill(btSolverConstraint& c, bool penetrating) {
+        std::memset(static_cast<void*>(&c), 0, sizeof c);
+        for (btVector3* v : {&c.m_relpos1CrossNormal, &c.m_contactNormal1, &c.m_relpos2CrossNormal,
+                             &c.m_contactNormal2, &c.m_angularComponentA, &c.m_angularComponentB}) {
+            *v = Vector();
+        }
+        c.m_appliedImpulse = Value();
+        c.m_appliedPushImpulse = Value();
+        c.m_jacDiagABInv = std::abs(Value()) + 0.1f;
+        c.m_rhs = Value();
+        c.m_cfm = Value() * 0.1f;
+        c.m_rhsPenetration = penetrating ? Value() : 0;
+        // Narrow limits around the applied impulse, so that every case is met: below, inside
+        // and above.
+        c.m_lowerLimit = c.m_appliedImpulse + Value() * 0.5f;
+        c.m_upperLimit = c.m_lowerLimit + std::abs(Value()) * 0.5f;
+    }
+
+private:
+    std::mt19937 random_;
+};
+
+bool SameBytes(const void* a, const void* b, std::size_t size) {
+    return std::memcmp(a, b, size) == 0;
+}
+
+using Row = btScalar (*)(btSolverBody&, btSolverBody&, btSolverConstraint&);
+
+struct RowCase {
+    const char* name;
+    Row ours;
+    btSingleConstraintRowSolver (*bullet)(BulletRows&);
+};
+
+TEST(SolverRowsTest, EveryRowGivesBulletsOwnNumbersToTheBit) {
+    BulletRows bullet;
+    btSphereShape shape(1);
+    btRigidBody original(1, nullptr, &shape);
+    const RowCase cases[] = {
+        {"bounded", SolveBoundedRow, [](BulletRows& b) { return b.Bounded(); }},
+        {"contact", SolveContactRow, [](BulletRows& b) { return b.Contact(); }},
+        {"push", SolvePushRow, [](BulletRows& b) { return b.Push(); }},
+    };
+    for (const RowCase& row : cases) {
+        Filler filler(7);
+        for (int i = 0; i < 2000; ++i) {
+            SCOPED_TRACE(testing::Message() << row.name << " row " << i);
+            // Either body may be the fixed world, which takes no impulse.
+            btSolverBody a[2];
+            btSolverBody b[2];
+            btSolverConstraint c[2];
+            filler.Fill(a[0], i % 7 == 3 ? nullptr : &original);
+            filler.Fill(b[0], i % 5 == 1 ? nullptr : &original);
+            filler.Fill(c[0], i % 4 != 0);
+            a[1] = a[0];
+            b[1] = b[0];
+            c[1] = c[0];
+            const btScalar ourResidual = row.ours(a[0], b[0], c[0]);
+            const btScalar bulletResidual = row.bullet(bullet)(a[1], b[1], c[1]);
+            EXPECT_TRUE(SameBytes(&ourResidual, &bulletResidual, sizeof ourResidual))
+                << ourResidual << " against " << bulletResidual;
+            EXPECT_TRUE(SameBytes(&a[0], &a[1], sizeof a[0]));
+            EXPECT_TRUE(SameBytes(&b[0], &b[1], sizeof b[0]));
+            EXPECT_TRUE(SameBytes(&c[0], &c[1], sizeof c[0]));
+            if (HasFailure()) {
+                return;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace engine
