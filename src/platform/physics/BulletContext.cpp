@@ -3,6 +3,7 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
 #include <btBulletDynamicsCommon.h>
@@ -131,7 +132,19 @@ void GrowPairCache(btOverlappingPairCache& cache, int pairs) {
     }
 }
 
+// Rolling friction between two moving bodies is left out: it is a lever of a hundredth of a bead
+// and holds a bead on a slope of about a degree, while two rolling rows a contact were half of
+// the solver's rows on a pile of beads. Against the board, where it brings beads to rest, it
+// stays.
+btScalar CombinedRollingFriction(const btCollisionObject* a, const btCollisionObject* b) {
+    if (IsDynamic(*a) && IsDynamic(*b)) {
+        return 0;
+    }
+    return btManifoldResult::calculateCombinedRollingFriction(a, b);
+}
+
 void InstallGlobalCallbacks() {
+    gCalculateCombinedRollingFrictionCallback = CombinedRollingFriction;
     // Bullet keeps these process-wide; every world installs the same functions.
     gCompoundChildShapePairCallback = PiecesMeet;
     gCompoundCompoundChildShapePairCallback = PiecesMeet;

@@ -3,7 +3,9 @@
 namespace engine {
 
 /// Surface properties of a collider. Bullet combines two touching colliders by multiplying their
-/// friction and restitution; rolling and spinning friction count when either side has them.
+/// friction and restitution; rolling and spinning friction count when either side has them, and
+/// act only between a body and a static or kinematic collider (never between two moving bodies),
+/// spinning friction only where there is rolling friction too.
 struct PhysicsMaterial {
     /// Coulomb friction coefficient.
     float friction = 0.5f;
