@@ -1,5 +1,6 @@
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -8,20 +9,37 @@
 namespace engine {
 namespace {
 
-TEST(SdkLogTest, KeepsTheLatestEntriesInOrderCountsAllAndStreamsEveryOne) {
-    constexpr std::size_t kept = 4;
-    SdkLog log(kept);
+// The bytes an entry's line takes in the log: its JSON text and the line's end.
+std::size_t LineBytes(const SdkLog::Entry& e) {
+    return e.dump(-1, ' ', false, SdkLog::Entry::error_handler_t::replace).size() + 1;
+}
+
+TEST(SdkLogTest, KeepsTheLatestEntriesThatFitInOrderCountsAllAndStreamsEveryOne) {
+    constexpr std::size_t keptBytes = 200;  // about four entries, so the ring wraps many times
+    SdkLog log(keptBytes);
     std::ostringstream out;
     log.SetStream(&out);
     constexpr int written = 23;
+    std::vector<std::size_t> lineBytes;
     for (int i = 0; i < written; ++i) {
-        log.Write("haptics", "Play", {{"n", i}});
+        log.Write("haptics", "Play",
+                  {{"n", i}, {"pad", std::string(static_cast<size_t>(i % 7), 'x')}});
         const auto& entries = log.Entries();
-        ASSERT_GE(entries.size(), std::min<std::size_t>(kept, log.EntryCount()));
-        ASSERT_LE(entries.size(), 2 * kept);
+        ASSERT_FALSE(entries.empty());
         EXPECT_EQ(entries.back()["n"], i) << "the latest entry is kept";
-        for (std::size_t k = 1; k < entries.size(); ++k) {
-            EXPECT_EQ(entries[k]["n"].get<int>(), entries[k - 1]["n"].get<int>() + 1);
+        std::size_t bytes = 0;
+        for (std::size_t k = 0; k < entries.size(); ++k) {
+            bytes += LineBytes(entries[k]);
+            if (k > 0) {
+                EXPECT_EQ(entries[k]["n"].get<int>(), entries[k - 1]["n"].get<int>() + 1);
+            }
+        }
+        EXPECT_LE(bytes, keptBytes);
+        lineBytes.push_back(LineBytes(entries.back()));
+        const int oldest = entries.front()["n"].get<int>();
+        if (oldest > 0) {
+            EXPECT_GT(bytes + lineBytes[static_cast<size_t>(oldest - 1)], keptBytes)
+                << "the entry before the oldest kept one would not have fitted";
         }
     }
     EXPECT_EQ(log.EntryCount(), static_cast<std::size_t>(written));
@@ -34,13 +52,27 @@ TEST(SdkLogTest, KeepsTheLatestEntriesInOrderCountsAllAndStreamsEveryOne) {
     EXPECT_EQ(lines, written) << "the stream has every entry, kept or not";
 }
 
-TEST(SdkLogTest, KeepsEveryEntryUpToTheBound) {
+TEST(SdkLogTest, KeepsEveryEntryWhileTheyFitAndNoneLongerThanAllTheRoom) {
     SdkLog log;
-    for (std::size_t i = 0; i < SdkLog::kDefaultKept; ++i) {
+    std::size_t bytes = 0;
+    std::size_t count = 0;
+    const SdkLog::Entry one{{"t", 0.0}, {"sdk", "ads"}, {"call", "Show"}};
+    while (bytes + LineBytes(one) <= SdkLog::kDefaultKeptBytes) {
         log.Write("ads", "Show");
+        bytes += LineBytes(one);
+        ++count;
     }
-    EXPECT_EQ(log.Entries().size(), SdkLog::kDefaultKept);
-    EXPECT_EQ(log.EntryCount(), SdkLog::kDefaultKept);
+    EXPECT_EQ(log.Entries().size(), count);
+    EXPECT_GT(count, 500u) << "a dozen levels' calls";
+
+    SdkLog small(64);
+    small.Write("ads", "Show");
+    small.Write("publisher", "DesignEvent", {{"name", std::string(100, 'e')}});
+    EXPECT_TRUE(small.Entries().empty()) << "a line longer than the room is streamed only";
+    small.Write("ads", "Show");
+    ASSERT_EQ(small.Entries().size(), 1u);
+    EXPECT_EQ(small.Entries()[0]["call"], "Show");
+    EXPECT_EQ(small.EntryCount(), 3u);
 }
 
 }  // namespace

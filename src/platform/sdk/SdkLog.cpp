@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <ostream>
-#include <string>
 #include <utility>
 
 namespace engine {
 
-SdkLog::SdkLog(std::size_t kept_) : kept(std::max<std::size_t>(kept_, 1)) {
-    entries.reserve(2 * kept);
+namespace {
+/// Room for the longest line a call writes, so that the line's storage never grows.
+constexpr std::size_t kLineBytes = 512;
+}  // namespace
+
+SdkLog::SdkLog(std::size_t keptBytes) : ring(std::max<std::size_t>(keptBytes, 1), '\0') {
+    line.reserve(kLineBytes);
 }
 
 void SdkLog::SetClock(std::function<double()> newClock) {
@@ -27,18 +31,57 @@ void SdkLog::Write(std::string_view sdk, std::string_view call, const Entry& arg
     for (const auto& [key, value] : arguments.items()) {
         entry[key] = value;
     }
+    // Text from the game may not be valid UTF-8; replace bad bytes instead of throwing.
+    // The line goes into storage kept from entry to entry (the dump itself is freed at once).
+    line.assign(entry.dump(-1, ' ', false, Entry::error_handler_t::replace));
+    line += '\n';
     if (stream != nullptr) {
-        // Text from the game may not be valid UTF-8; replace bad bytes instead of throwing.
-        *stream << entry.dump(-1, ' ', false, Entry::error_handler_t::replace) << '\n';
+        *stream << line;
         stream->flush();
     }
-    if (entries.size() == 2 * kept) {
-        // Forget the older half at once: an entry costs the same on average, and the storage
-        // taken up front is never outgrown.
-        entries.erase(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(kept));
-    }
-    entries.push_back(std::move(entry));
+    Keep(line);
     ++entryCount;
+    parsedCurrent = false;
+}
+
+void SdkLog::Keep(std::string_view text) {
+    const std::size_t size = ring.size();
+    if (text.size() > size) {
+        // Longer than all the room there is: nothing older is the latest any more.
+        start = end = used = 0;
+        return;
+    }
+    while (size - used < text.size()) {
+        // Forget the oldest line.
+        std::size_t n = 0;
+        while (ring[(start + n) % size] != '\n')
+            ++n;
+        start = (start + n + 1) % size;
+        used -= n + 1;
+    }
+    const std::size_t first = std::min(text.size(), size - end);
+    std::copy_n(text.begin(), first, ring.begin() + static_cast<std::ptrdiff_t>(end));
+    std::copy(text.begin() + static_cast<std::ptrdiff_t>(first), text.end(), ring.begin());
+    end = (end + text.size()) % size;
+    used += text.size();
+}
+
+const std::vector<SdkLog::Entry>& SdkLog::Entries() const {
+    if (!parsedCurrent) {
+        parsed.clear();
+        std::string one;
+        for (std::size_t i = 0; i < used; ++i) {
+            const char c = ring[(start + i) % ring.size()];
+            if (c != '\n') {
+                one += c;
+                continue;
+            }
+            parsed.push_back(Entry::parse(one));
+            one.clear();
+        }
+        parsedCurrent = true;
+    }
+    return parsed;
 }
 
 }  // namespace engine
