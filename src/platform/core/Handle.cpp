@@ -12,6 +12,11 @@ Entity::~Entity() {
     EntityTable::Instance().Release(slot_);
 }
 
+EntityTable::EntityTable() {
+    entries_.reserve(kExpectedEntities);
+    free_.reserve(kExpectedEntities);
+}
+
 EntityTable& EntityTable::Instance() {
     static EntityTable table;
     return table;

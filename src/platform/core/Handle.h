@@ -41,8 +41,13 @@ public:
     /// Number of live entities, for leak checks.
     [[nodiscard]] size_t LiveCount() const { return entries_.size() - free_.size(); }
 
+    /// Entities expected at once, which the table holds without moving: the shipped scene's
+    /// templates, interface and largest level come to about 4,100.
+    static constexpr size_t kExpectedEntities = 8192;
+
 private:
     friend class Entity;
+    EntityTable();
     struct Entry {
         Entity* entity = nullptr;
         uint32_t generation = 1;

@@ -12,7 +12,19 @@ Entity* HandleRemapper::Map(Entity* source) const {
     return source;
 }
 
+namespace {
+// Components and destructions at once that the lists hold without moving (the shipped game's
+// largest level starts about 1,000 components at once).
+constexpr size_t kExpectedStarts = 2048;
+constexpr size_t kExpectedPerFrame = 256;
+}  // namespace
+
 Scene::Scene() : root_(new Object(*this, "")), templates_(new Object(*this, "#templates")) {
+    pendingDestroy_.reserve(kExpectedPerFrame);
+    destroyBatch_.reserve(kExpectedPerFrame);
+    updateList_.reserve(kExpectedPerFrame);
+    fixedList_.reserve(kExpectedPerFrame);
+    startList_.reserve(kExpectedStarts);
     templates_->activeSelf_ = false;
     templates_->RefreshActiveBelow();
 }
@@ -97,7 +109,7 @@ void Scene::Destroy(Object* object) {
 
 void Scene::FlushDestroyed() {
     while (!pendingDestroy_.empty()) {
-        std::vector<Handle<Object>> batch;
+        std::vector<Handle<Object>>& batch = destroyBatch_;
         batch.swap(pendingDestroy_);
         for (auto& h : batch) {
             Object* o = h.Get();
@@ -115,6 +127,7 @@ void Scene::FlushDestroyed() {
             if (it != siblings.end())
                 siblings.erase(it);
         }
+        batch.clear();
     }
 }
 

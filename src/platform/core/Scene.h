@@ -110,6 +110,7 @@ private:
     std::unique_ptr<Object> templates_;
     bool loading_ = false;
     std::vector<Handle<Object>> pendingDestroy_;
+    std::vector<Handle<Object>> destroyBatch_;  // the batch being destroyed, storage kept
     std::vector<Component*> updateList_;
     std::vector<Component*> fixedList_;
     std::vector<Component*> startList_;
