@@ -4,6 +4,7 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
 #include <btBulletDynamicsCommon.h>
@@ -166,7 +167,10 @@ BulletContext::BulletContext(const PhysicsSettings& settings) {
     // on a floor then rocks and sinks. Turning the shape a little finds the points of the face.
     configuration_->setConvexConvexMultipointIterations(3, 3);
     configuration_->setPlaneConvexMultipointIterations(3, 3);
-    dispatcher_ = std::make_unique<ShapePairDispatcher>(configuration_.get());
+    auto dispatcher = std::make_unique<ShapePairDispatcher>(configuration_.get());
+    // The list of live manifolds holds the pairs expected without growing.
+    dispatcher->ReserveManifolds(settings.expectedPairs);
+    dispatcher_ = std::move(dispatcher);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     GrowPairCache(*broadphase_->getOverlappingPairCache(), settings.expectedPairs);
     filter_ = std::make_unique<PairFilter>();
@@ -180,6 +184,9 @@ BulletContext::BulletContext(const PhysicsSettings& settings) {
     world_->setForceUpdateAllAabbs(false);
     // Bodies and the colliders that are objects of their own.
     world_->getCollisionObjectArray().reserve(2 * settings.expectedBodies);
+    // So do the lists of bodies the world fills each step.
+    world_->getNonStaticRigidBodies().reserve(settings.expectedBodies);
+    world_->getSimulationIslandManager()->getUnionFind().allocate(2 * settings.expectedBodies);
     world_->setGravity(ToBullet(settings.gravity));
     world_->getDispatchInfo().m_deterministicOverlappingPairs = settings.deterministicPairs;
 

@@ -13,6 +13,9 @@ class ShapePairDispatcher final : public btCollisionDispatcher {
 public:
     using btCollisionDispatcher::btCollisionDispatcher;
 
+    /// Sizes the list of live manifolds for `count` of them, so that it does not grow later.
+    void ReserveManifolds(int count) { m_manifoldsPtr.reserve(count); }
+
     btCollisionAlgorithm* findAlgorithm(const btCollisionObjectWrapper* body0,
                                         const btCollisionObjectWrapper* body1,
                                         btPersistentManifold* sharedManifold,
