@@ -1,8 +1,12 @@
-// Memory of a ten-level headless run of the magbeads executable (`--headless --autoplay=10
-// --report -`): its peak resident size, and its resident size each time a level is reported won,
-// read from /proc while the run goes on. A run that keeps what it no longer needs grows from
-// level to level; growth is taken from the report of level 2 to that of level 10 (the same
-// moment of each level). Counters in MiB (levelNMiB: when level N was reported), growth in KiB.
+// Memory of a ten-level headless run of the magbeads executable (`--headless --autoplay --report
+// -`): its peak resident size, and its resident size each time a level is reported won, read
+// from /proc while the run goes on. A run that keeps what it no longer needs grows from level to
+// level; growth is taken from the report of level 2 to that of level 10 (the same moment of each
+// level). The child plays an eleventh level so that level 10's figures are read while it still
+// plays, not while it tears down after its last report. Counters in MiB (levelNMiB: when level N
+// was reported; peakMiB: the high-water mark then), growth in KiB: growthKiB in all, split into
+// anonGrowthKiB (the heap, stacks: what the run allocates) and fileGrowthKiB (pages of the
+// program and its libraries first run at a later level).
 //
 // BM_HeapInUse: the same ten levels played in this process, with the bytes the allocator has
 // handed out and not had back (mallinfo2: heap chunks in use plus mapped ones) at each win. The
@@ -14,7 +18,6 @@
 #include <fcntl.h>
 #include <malloc.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,16 +50,23 @@ long StatusKiB(pid_t pid, std::string_view key) {
     return 0;
 }
 
-std::string ShortRunMessage(size_t levels, int exitStatus) {
-    return "the run ended after " + std::to_string(levels) + " of " + std::to_string(kLevels) +
+std::string ShortRunMessage(size_t levels, int wanted, int exitStatus) {
+    return "the run ended after " + std::to_string(levels) + " of " + std::to_string(wanted) +
            " levels (exit status " + std::to_string(exitStatus) + ")";
 }
+
+/// The child's sizes when it reported a level, KiB.
+struct LevelMemory {
+    long resident = 0;
+    long anonymous = 0;
+    long file = 0;
+    long highWater = 0;
+};
 
 struct RunMemory {
     bool ok = false;
     int exitStatus = -1;
-    long peakKiB = 0;
-    std::vector<long> afterLevelKiB;  // resident size when level i + 1 was reported
+    std::vector<LevelMemory> afterLevel;  // when level i + 1 was reported
     double wallSeconds = 0;
 };
 
@@ -64,7 +74,7 @@ RunMemory MeasureRun() {
     RunMemory m;
     TempFile save("memory.db");
     const std::string scene = ScenePath();
-    const std::string levels = "--autoplay=" + std::to_string(kLevels);
+    const std::string levels = "--autoplay=" + std::to_string(kLevels + 1);
     std::vector<std::string> args{
         MAGBEADS_BINARY, "--headless", levels,      "--report", "-",  "--rv",
         "none",          "--save",     save.Path(), "--scene",  scene};
@@ -93,20 +103,15 @@ RunMemory MeasureRun() {
     // Each report line is flushed as its level ends: read the child's size right then.
     FILE* out = fdopen(fds[0], "r");
     char line[4096];
-    long highWaterKiB = 0;
     while (std::fgets(line, sizeof line, out) != nullptr) {
-        m.afterLevelKiB.push_back(StatusKiB(pid, "VmRSS:"));
-        highWaterKiB = std::max(highWaterKiB, StatusKiB(pid, "VmHWM:"));
+        m.afterLevel.push_back({StatusKiB(pid, "VmRSS:"), StatusKiB(pid, "RssAnon:"),
+                                StatusKiB(pid, "RssFile:"), StatusKiB(pid, "VmHWM:")});
     }
     std::fclose(out);
     int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
+    waitpid(pid, &status, 0);
     m.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     m.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    // The kernel's figure for the whole run, or the high-water mark seen while it ran when that
-    // is larger (the two are kept apart and can differ by a few pages).
-    m.peakKiB = std::max(usage.ru_maxrss, highWaterKiB);
     m.ok = true;
     return m;
 }
@@ -122,18 +127,20 @@ void BM_HeadlessRunMemory(benchmark::State& state) {
         return;
     }
     // A run cut short measures something else than ten levels: no figures from it.
-    if (m.exitStatus != 0 || m.afterLevelKiB.size() < static_cast<size_t>(kLevels)) {
-        state.SkipWithError(ShortRunMessage(m.afterLevelKiB.size(), m.exitStatus).c_str());
+    if (m.exitStatus != 0 || m.afterLevel.size() <= static_cast<size_t>(kLevels)) {
+        state.SkipWithError(
+            ShortRunMessage(m.afterLevel.size(), kLevels + 1, m.exitStatus).c_str());
         return;
     }
     const auto mib = [](long kib) { return static_cast<double>(kib) / 1024.0; };
-    state.counters["peakMiB"] = mib(m.peakKiB);
-    for (size_t i = 0; i < m.afterLevelKiB.size(); ++i)
-        state.counters["level" + std::to_string(i + 1) + "MiB"] = mib(m.afterLevelKiB[i]);
-    if (m.afterLevelKiB.size() >= static_cast<size_t>(kLevels)) {
-        state.counters["growthKiB"] =
-            static_cast<double>(m.afterLevelKiB[kLevels - 1] - m.afterLevelKiB[1]);
-    }
+    const LevelMemory& second = m.afterLevel[1];
+    const LevelMemory& last = m.afterLevel[kLevels - 1];
+    state.counters["peakMiB"] = mib(last.highWater);
+    for (size_t i = 0; i < static_cast<size_t>(kLevels); ++i)
+        state.counters["level" + std::to_string(i + 1) + "MiB"] = mib(m.afterLevel[i].resident);
+    state.counters["growthKiB"] = static_cast<double>(last.resident - second.resident);
+    state.counters["anonGrowthKiB"] = static_cast<double>(last.anonymous - second.anonymous);
+    state.counters["fileGrowthKiB"] = static_cast<double>(last.file - second.file);
 }
 
 long HeapInUseKiB() {
@@ -161,7 +168,7 @@ void BM_HeapInUse(benchmark::State& state) {
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     if (exitStatus != 0 || atWinKiB.size() < static_cast<size_t>(kLevels)) {
-        state.SkipWithError(ShortRunMessage(atWinKiB.size(), exitStatus).c_str());
+        state.SkipWithError(ShortRunMessage(atWinKiB.size(), kLevels, exitStatus).c_str());
         return;
     }
     for (size_t i = 0; i < atWinKiB.size(); ++i)
