@@ -35,8 +35,30 @@ struct Chain : ComponentOf<Chain> {
     static constexpr std::string_view kClassName = "Chain";
     Handle<Object> next;
     void OnDestroy() override {
-        if (next) GetScene().Destroy(next.Get());
+        if (next)
+            GetScene().Destroy(next.Get());
     }
+};
+
+// A small family of component classes: a leaf derived from a concrete class, one derived from
+// the leaf without a class name of its own, one that also has another base ahead of its
+// component part, and one unrelated.
+struct Shape : ComponentOf<Shape> {
+    static constexpr std::string_view kClassName = "Shape";
+};
+struct Leaf : ComponentOf<Leaf, Shape> {
+    static constexpr std::string_view kClassName = "Leaf";
+};
+struct DeepLeaf : Leaf {};
+struct Listener {
+    virtual ~Listener() = default;
+    int heard = 0;
+};
+struct HearingLeaf : Listener, ComponentOf<HearingLeaf, Leaf> {
+    static constexpr std::string_view kClassName = "HearingLeaf";
+};
+struct Other : ComponentOf<Other> {
+    static constexpr std::string_view kClassName = "Other";
 };
 
 class ObjectTest : public ::testing::Test {
@@ -166,6 +188,51 @@ TEST_F(ObjectTest, ComponentsAddedDuringAFrameStartBeforeTheirFirstUpdate) {
     EXPECT_TRUE(gCalls.empty()) << "not started yet";
     Frame();
     EXPECT_EQ(gCalls.front(), "O:Start");
+}
+
+TEST_F(ObjectTest, ComponentsAreFoundByTheirClassOrAnyClassTheyDeriveFrom) {
+    Object* o = scene.CreateObject("O");
+    Object* child = scene.CreateObject("Child", o);
+    std::vector<Component*> all{o->AddComponent<Other>(),       o->AddComponent<Shape>(),
+                                o->AddComponent<Leaf>(),        o->AddComponent<DeepLeaf>(),
+                                o->AddComponent<HearingLeaf>(), child->AddComponent<DeepLeaf>(),
+                                child->AddComponent<Other>()};
+    // What a dynamic_cast finds, in the same order: the exact pointers to compare with.
+    auto expected = [&]<class T>(T*) {
+        std::vector<T*> out;
+        for (Component* c : all) {
+            if (auto* t = dynamic_cast<T*>(c))
+                out.push_back(t);
+        }
+        return out;
+    };
+    auto found = [&]<class T>(T*) {
+        std::vector<T*> out;
+        o->GetComponentsInChildren(out);
+        return out;
+    };
+    // Twice: the second round is answered from what the first one learnt of each class.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(found(static_cast<Shape*>(nullptr)), expected(static_cast<Shape*>(nullptr)));
+        EXPECT_EQ(found(static_cast<Leaf*>(nullptr)), expected(static_cast<Leaf*>(nullptr)));
+        EXPECT_EQ(found(static_cast<DeepLeaf*>(nullptr)),
+                  expected(static_cast<DeepLeaf*>(nullptr)));
+        EXPECT_EQ(found(static_cast<HearingLeaf*>(nullptr)),
+                  expected(static_cast<HearingLeaf*>(nullptr)));
+        EXPECT_EQ(found(static_cast<Other*>(nullptr)), expected(static_cast<Other*>(nullptr)));
+        EXPECT_EQ(found(static_cast<Component*>(nullptr)), all);
+        EXPECT_EQ(found(static_cast<Shape*>(nullptr)).size(), 5u);
+    }
+    EXPECT_EQ(child->GetComponent<Leaf>(), dynamic_cast<Leaf*>(all[5]));
+    EXPECT_EQ(child->GetComponent<Shape>(), dynamic_cast<Shape*>(all[5]));
+    EXPECT_EQ(o->GetComponent<Leaf>(), all[2]) << "the first one that is a leaf";
+    EXPECT_EQ(o->GetComponentInChildren<HearingLeaf>(), dynamic_cast<HearingLeaf*>(all[4]));
+    Object* plain = scene.CreateObject("Plain");
+    plain->AddComponent<Leaf>();
+    EXPECT_EQ(plain->GetComponent<DeepLeaf>(), nullptr) << "a base is not its derived class";
+    EXPECT_EQ(plain->GetComponent<HearingLeaf>(), nullptr);
+    EXPECT_EQ(plain->GetComponent<Other>(), nullptr);
 }
 
 }  // namespace

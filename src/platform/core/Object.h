@@ -1,8 +1,12 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -12,6 +16,40 @@
 namespace engine {
 
 class Scene;
+
+/// For one class looked for: which concrete component classes are of it. A small table keyed by
+/// class identity; once full, classes not in it are answered by the caller's own cast.
+class ComponentKinds {
+public:
+    enum class Kind : std::uint8_t { Unknown, Yes, No };
+    [[nodiscard]] Kind Find(const std::type_info* type) const {
+        for (size_t i = Slot(type), n = 0; n < kSlots; i = (i + 1) % kSlots, ++n) {
+            if (types_[i] == type)
+                return kinds_[i];
+            if (types_[i] == nullptr)
+                return Kind::Unknown;
+        }
+        return Kind::Unknown;
+    }
+    void Remember(const std::type_info* type, bool isOfIt) {
+        for (size_t i = Slot(type), n = 0; n < kSlots; i = (i + 1) % kSlots, ++n) {
+            if (types_[i] == nullptr) {
+                types_[i] = type;
+                kinds_[i] = isOfIt ? Kind::Yes : Kind::No;
+                return;
+            }
+        }
+    }
+
+private:
+    static constexpr size_t kSlots = 64;
+    static size_t Slot(const std::type_info* type) {
+        auto bits = reinterpret_cast<std::uintptr_t>(type);
+        return ((bits >> 4) ^ (bits >> 11)) % kSlots;
+    }
+    const std::type_info* types_[kSlots] = {};
+    Kind kinds_[kSlots] = {};
+};
 
 /// A scene object: a name, an active flag, a transform, children and components. Created and
 /// destroyed only through its `Scene`; it owns its children and its components.
@@ -63,7 +101,7 @@ public:
     template <class T>
     [[nodiscard]] T* GetComponent() const {
         for (auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()))
+            if (auto* t = As<T>(*c))
                 return t;
         }
         return nullptr;
@@ -85,11 +123,33 @@ public:
         if (!includeInactive && !ActiveInHierarchy())
             return;
         for (auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()))
+            if (auto* t = As<T>(*c))
                 out.push_back(t);
         }
         for (auto& ch : children_)
             ch->GetComponentsInChildren(out, includeInactive);
+    }
+    /// `c` as a T (its class or one derived from it), or nullptr. The answer for each concrete
+    /// class is worked out once (a dynamic_cast) and kept, so that a look for T over many
+    /// components compares class identities only.
+    template <class T>
+    [[nodiscard]] static T* As(Component& c) {
+        static_assert(std::is_base_of_v<Component, T>, "only components are looked for");
+        const std::type_info* type = &typeid(c);
+        if (type == &typeid(T))
+            return static_cast<T*>(&c);
+        thread_local ComponentKinds kinds;
+        switch (kinds.Find(type)) {
+            case ComponentKinds::Kind::Yes:
+                return static_cast<T*>(&c);
+            case ComponentKinds::Kind::No:
+                return nullptr;
+            case ComponentKinds::Kind::Unknown:
+                break;
+        }
+        T* t = dynamic_cast<T*>(&c);
+        kinds.Remember(type, t != nullptr);
+        return t;
     }
     [[nodiscard]] size_t ComponentCount() const { return components_.size(); }
     [[nodiscard]] Component& ComponentAt(size_t i) const { return *components_[i]; }
