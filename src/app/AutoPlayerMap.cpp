@@ -1,10 +1,10 @@
 #include "app/AutoPlayerMap.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <limits>
-#include <queue>
 
 #include "platform/components/Collider.h"
 #include "platform/core/Object.h"
@@ -23,6 +23,8 @@ constexpr float kFloorLevel = 0.05f;
 constexpr float kOpenCost = 1.0f;
 constexpr float kNearWallCost = 1.5f;
 constexpr float kWallCost = 25.0f;
+// A diagonal step's length, in straight steps.
+constexpr float kDiagonal = 1.41421356f;
 
 engine::Vec3 Flat(engine::Vec3 v) {
     return {v.x, 0, v.z};
@@ -95,22 +97,31 @@ void AutoPlayerMap::Read(float clearance) {
     minZ_ = f.center.z - extentZ;
     width_ = std::max(1, static_cast<int>(std::ceil(2 * extentX / kCellSize)));
     depth_ = std::max(1, static_cast<int>(std::ceil(2 * extentZ / kCellSize)));
-    cells_.assign(static_cast<size_t>(width_) * static_cast<size_t>(depth_), Cell::Open);
-    for (int i = 0; i < width_ * depth_; ++i) {
-        engine::Vec3 p = CenterOf(i);
-        if (f.DistanceTo(p) > 0) {
-            cells_[static_cast<size_t>(i)] = Cell::Off;
-            continue;
+    // A border of cells off the board all round: a step never leaves the grid.
+    stride_ = width_ + 2;
+    cells_.assign(static_cast<size_t>(stride_) * static_cast<size_t>(depth_ + 2), Cell::Off);
+    for (int z = 0; z < depth_; ++z) {
+        for (int x = 0; x < width_; ++x) {
+            int i = (z + 1) * stride_ + x + 1;
+            engine::Vec3 p = CenterOf(i);
+            if (f.DistanceTo(p) > 0)
+                continue;
+            float nearest = kInfinity;
+            for (const Box& b : solids) {
+                if (b.top > kFloorLevel)
+                    nearest = std::min(nearest, b.footprint.DistanceTo(p));
+            }
+            Cell& cell = cells_[static_cast<size_t>(i)];
+            cell = nearest < kOnWall     ? Cell::Wall
+                   : nearest < clearance ? Cell::NearWall
+                                         : Cell::Open;
         }
-        float nearest = kInfinity;
-        for (const Box& b : solids) {
-            if (b.top > kFloorLevel)
-                nearest = std::min(nearest, b.footprint.DistanceTo(p));
-        }
-        if (nearest < kOnWall)
-            cells_[static_cast<size_t>(i)] = Cell::Wall;
-        else if (nearest < clearance)
-            cells_[static_cast<size_t>(i)] = Cell::NearWall;
+    }
+    straightStep_.resize(cells_.size());
+    diagonalStep_.resize(cells_.size());
+    for (size_t i = 0; i < cells_.size(); ++i) {
+        straightStep_[i] = kCellSize * StepCost(static_cast<int>(i));
+        diagonalStep_[i] = kDiagonal * kCellSize * StepCost(static_cast<int>(i));
     }
 }
 
@@ -119,11 +130,11 @@ int AutoPlayerMap::IndexOf(engine::Vec3 onBoard) const {
         std::clamp(static_cast<int>(std::floor((onBoard.x - minX_) / kCellSize)), 0, width_ - 1);
     int z =
         std::clamp(static_cast<int>(std::floor((onBoard.z - minZ_) / kCellSize)), 0, depth_ - 1);
-    return z * width_ + x;
+    return (z + 1) * stride_ + x + 1;
 }
 
 engine::Vec3 AutoPlayerMap::CenterOf(int index) const {
-    int x = index % width_, z = index / width_;
+    int x = index % stride_ - 1, z = index / stride_ - 1;
     return {minX_ + (static_cast<float>(x) + 0.5f) * kCellSize, 0,
             minZ_ + (static_cast<float>(z) + 0.5f) * kCellSize};
 }
@@ -137,6 +148,12 @@ AutoPlayerMap::Cell AutoPlayerMap::At(engine::Vec3 world) const {
         return Cell::Off;
     }
     return cells_[static_cast<size_t>(IndexOf(p))];
+}
+
+std::uint64_t AutoPlayerMap::Entry(float cost, int index) {
+    // Costs are never negative, so their bits order as the costs do; the cell breaks ties.
+    return static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(cost)) << 32 |
+           static_cast<std::uint32_t>(index);
 }
 
 float AutoPlayerMap::StepCost(int index) const {
@@ -156,49 +173,100 @@ float AutoPlayerMap::StepCost(int index) const {
 void AutoPlayerMap::Spread(engine::Vec3 fromWorld) {
     if (cells_.empty())
         return;
+    int start = IndexOf(ToBoard(fromWorld));
+    if (start == start_)
+        return;  // the routes from this cell are the ones worked out (or being worked out)
+    start_ = start;
     cost_.assign(cells_.size(), kInfinity);
     from_.assign(cells_.size(), -1);
-    using Entry = std::pair<float, int>;
-    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
-    int start = IndexOf(ToBoard(fromWorld));
+    settled_.assign(cells_.size(), 0);
+    wanted_.assign(cells_.size(), 0);
+    open_.clear();
     cost_[static_cast<size_t>(start)] = 0;
-    open.push({0.0f, start});
-    constexpr float kDiagonal = 1.41421356f;
-    while (!open.empty()) {
-        auto [cost, at] = open.top();
-        open.pop();
+    open_.push_back(Entry(0.0f, start));
+}
+
+int AutoPlayerMap::SettleNext() {
+    // The eight neighbours' offsets, straight ones where `diagonal` is false.
+    const int offsets[] = {-stride_ - 1, -stride_, -stride_ + 1, -1, 1,
+                           stride_ - 1,  stride_,  stride_ + 1};
+    constexpr bool diagonal[] = {true, false, true, false, false, true, false, true};
+    while (!open_.empty()) {
+        std::pop_heap(open_.begin(), open_.end(), std::greater<>());
+        const std::uint64_t entry = open_.back();
+        open_.pop_back();
+        const auto at = static_cast<int>(entry & 0xffffffffu);
+        const float cost = std::bit_cast<float>(static_cast<std::uint32_t>(entry >> 32));
         if (cost > cost_[static_cast<size_t>(at)])
-            continue;
-        int x = at % width_, z = at / width_;
-        for (int dz = -1; dz <= 1; ++dz) {
-            for (int dx = -1; dx <= 1; ++dx) {
-                int nx = x + dx, nz = z + dz;
-                if ((dx == 0 && dz == 0) || nx < 0 || nz < 0 || nx >= width_ || nz >= depth_)
-                    continue;
-                int next = nz * width_ + nx;
-                float step = (dx != 0 && dz != 0 ? kDiagonal : 1.0f) * kCellSize * StepCost(next);
-                if (cost + step < cost_[static_cast<size_t>(next)]) {
-                    cost_[static_cast<size_t>(next)] = cost + step;
-                    from_[static_cast<size_t>(next)] = at;
-                    open.push({cost + step, next});
-                }
+            continue;  // a stale entry: the cell was reached more cheaply since
+        settled_[static_cast<size_t>(at)] = 1;
+        for (int k = 0; k < 8; ++k) {
+            const auto next = static_cast<size_t>(at + offsets[k]);
+            const float reached = cost + (diagonal[k] ? diagonalStep_[next] : straightStep_[next]);
+            if (reached < cost_[next]) {
+                cost_[next] = reached;
+                from_[next] = at;
+                open_.push_back(Entry(reached, static_cast<int>(next)));
+                std::push_heap(open_.begin(), open_.end(), std::greater<>());
             }
         }
+        return at;
+    }
+    return -1;
+}
+
+void AutoPlayerMap::SettleUpTo(int index) {
+    while (settled_[static_cast<size_t>(index)] == 0 && SettleNext() >= 0) {
     }
 }
 
-float AutoPlayerMap::CostTo(engine::Vec3 world) const {
+float AutoPlayerMap::CostTo(engine::Vec3 world) {
     if (cost_.empty())
         return kInfinity;
-    return cost_[static_cast<size_t>(IndexOf(ToBoard(world)))];
+    int at = IndexOf(ToBoard(world));
+    SettleUpTo(at);
+    return cost_[static_cast<size_t>(at)];
 }
 
-std::vector<engine::Vec3> AutoPlayerMap::RouteTo(engine::Vec3 world) const {
+int AutoPlayerMap::Cheapest(std::span<const engine::Vec3> worlds) {
+    if (cost_.empty() || worlds.empty())
+        return -1;
+    askedCells_.resize(worlds.size());
+    for (size_t i = 0; i < worlds.size(); ++i)
+        askedCells_[i] = IndexOf(ToBoard(worlds[i]));
+    // Settle until one of the cells is (none needed when one is already): then none of the
+    // others can cost less, and those that cost the same have their cost already, as the cell
+    // each is reached from costs less and was settled before.
+    bool settled = std::any_of(askedCells_.begin(), askedCells_.end(),
+                               [&](int c) { return settled_[static_cast<size_t>(c)] != 0; });
+    if (!settled) {
+        for (int c : askedCells_)
+            wanted_[static_cast<size_t>(c)] = 1;
+        for (int at = SettleNext(); at >= 0 && wanted_[static_cast<size_t>(at)] == 0;
+             at = SettleNext()) {
+        }
+        for (int c : askedCells_)
+            wanted_[static_cast<size_t>(c)] = 0;
+    }
+    float best = kInfinity;
+    int bestIndex = -1;
+    for (size_t i = 0; i < askedCells_.size(); ++i) {
+        float cost = cost_[static_cast<size_t>(askedCells_[i])];
+        if (cost < best) {
+            best = cost;
+            bestIndex = static_cast<int>(i);
+        }
+    }
+    return bestIndex;
+}
+
+std::vector<engine::Vec3> AutoPlayerMap::RouteTo(engine::Vec3 world) {
     std::vector<engine::Vec3> route;
     if (cost_.empty())
         return route;
     engine::Vec3 target = ToBoard(world);
     int at = IndexOf(target);
+    SettleUpTo(at);
     if (std::isinf(cost_[static_cast<size_t>(at)]))
         return route;
     route.push_back({target.x, 0, target.z});

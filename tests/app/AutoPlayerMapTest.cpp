@@ -106,6 +106,82 @@ TEST_F(AutoPlayerMapTest, BoxesThatMoveAreNotWalls) {
     EXPECT_EQ(map.At({2, 0, 2}), Cell::Open);
 }
 
+TEST_F(AutoPlayerMapTest, CostsAndRoutesKeptFromEarlierSpreadsAreThoseOfAFreshMap) {
+    // The map works its costs out only as far as it is asked and keeps them while spreads come
+    // from the same cell: every answer must match a fresh map's, whatever came before it.
+    Box("Front", {-1, 0.4f, 5}, {8, 0.8f, 0.2f});
+    const Vec3 targets[] = {{3.5f, 0, 7.5f}, {-2.5f, 0, 7.5f}, {-4, 0, -9}, {1, 0, 1}, {4, 0, 9}};
+    struct Case {
+        const char* what;
+        std::vector<Vec3> earlier;  // spreads before the last, each asked about the nearest target
+        Vec3 from;
+        float turn;  // the board's turn before the last spread, degrees
+    };
+    const Case cases[] = {
+        {"a first spread", {}, {-2.1f, 0, 0.1f}, 0},
+        {"again from the same cell", {{-2.1f, 0, 0.1f}}, {-2.05f, 0, 0.05f}, 0},
+        {"from another cell", {{-2.1f, 0, 0.1f}, {3, 0, -6}}, {2, 0, 8}, 0},
+        {"back to an earlier cell", {{-2.1f, 0, 0.1f}, {3, 0, -6}}, {-2.1f, 0, 0.1f}, 0},
+        // A quarter turn takes the board's (-2.1, 0.1) to (0.1, 2.1) in the world.
+        {"the same cell on a turned board", {{-2.1f, 0, 0.1f}}, {0.1f, 0, 2.1f}, 90},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        board->GetTransform().SetLocalEulerAngles({0, 0, 0});
+        AutoPlayerMap kept(*board, 0.5f);
+        for (Vec3 from : c.earlier) {
+            kept.Spread(from);
+            (void)kept.Cheapest(targets);
+        }
+        board->GetTransform().SetLocalEulerAngles({0, c.turn, 0});
+        AutoPlayerMap fresh(*board, 0.5f);
+        fresh.Spread(c.from);
+        (void)fresh.CostTo({-4.9f, 0, 9.9f});  // the far corner: as good as all worked out
+        kept.Spread(c.from);
+        for (Vec3 t : targets) {
+            EXPECT_EQ(kept.CostTo(t), fresh.CostTo(t));
+            std::vector<Vec3> a = kept.RouteTo(t), b = fresh.RouteTo(t);
+            ASSERT_EQ(a.size(), b.size());
+            for (size_t i = 0; i < a.size(); ++i) {
+                EXPECT_EQ(a[i].x, b[i].x);
+                EXPECT_EQ(a[i].z, b[i].z);
+            }
+        }
+    }
+}
+
+TEST_F(AutoPlayerMapTest, TheCheapestPointIsTheFirstOfTheLeastCost) {
+    Box("Front", {0, 0.4f, 5}, {10, 0.8f, 0.2f});
+    const Vec3 from{-2.1f, 0, 0.1f};
+    AutoPlayerMap map(*board, 1.0f);
+    map.Spread(from);
+    // Over the front wall costs more than twice the way along the open floor; the cells a metre
+    // to the left and to the right cost the same.
+    const Vec3 overTheWall{-2, 0, 6}, alongTheFloor{-2.1f, 0, -5.1f}, sameCell{-2.15f, 0, -5.15f};
+    const Vec3 left{-3.1f, 0, 0.1f}, right{-1.1f, 0, 0.1f};
+    struct Case {
+        std::vector<Vec3> points;
+        int cheapest;
+    };
+    const Case cases[] = {
+        {{overTheWall, alongTheFloor}, 1},
+        {{alongTheFloor, overTheWall}, 0},
+        {{overTheWall, alongTheFloor, sameCell}, 1},
+        {{overTheWall, sameCell, alongTheFloor}, 1},
+        {{overTheWall}, 0},
+        {{right, left}, 0},
+        {{left, right}, 0},
+        {{overTheWall, right, alongTheFloor, left}, 1},
+        {{}, -1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(map.Cheapest(c.points), c.cheapest) << c.points.size() << " points";
+        AutoPlayerMap fresh(*board, 1.0f);
+        fresh.Spread(from);
+        EXPECT_EQ(fresh.Cheapest(c.points), c.cheapest) << c.points.size() << " points, fresh";
+    }
+}
+
 TEST(AutoPlayerMapAloneTest, ABoardWithoutAFloorHasNoRoutes) {
     engine::Scene scene;
     engine::Object* board = scene.CreateObject("Board");
@@ -113,6 +189,8 @@ TEST(AutoPlayerMapAloneTest, ABoardWithoutAFloorHasNoRoutes) {
     map.Spread({0, 0, 0});
     EXPECT_EQ(map.At({0, 0, 0}), Cell::Off);
     EXPECT_TRUE(map.RouteTo({1, 0, 1}).empty());
+    const Vec3 points[] = {{1, 0, 1}};
+    EXPECT_EQ(map.Cheapest(points), -1);
 }
 
 }  // namespace
