@@ -85,7 +85,7 @@ float SuctionRadius(const MagTubeController& tube) {
 }  // namespace
 
 AutoPlayer::AutoPlayer(engine::Scene& scene, OfferChoice offers, bool visitSkins)
-    : scene_(scene), offers_(offers), visitSkins_(visitSkins) {}
+    : scene_(scene), offers_(offers), visitSkins_(visitSkins), buttons_(scene) {}
 
 AutoPlayer::~AutoPlayer() = default;
 
@@ -146,6 +146,7 @@ void AutoPlayer::EmitStep() {
 }
 
 void AutoPlayer::StartLevel() {
+    buttons_.Forget();
     phase_ = Phase::Choosing;
     phaseSince_ = Now();
     kind_ = {};
@@ -215,11 +216,13 @@ void AutoPlayer::Act(const GameManager& gm) {
     const MagTubeController* tube = gm.magTube.Get();
     if (tube == nullptr || !tube->GetObject().ActiveInHierarchy())
         return;
-    EnsureMap(gm, *tube);
+    tubeAt_ = tube->GetTransform().Position();
+    suction_ = SuctionRadius(*tube);
+    EnsureMap(gm);
     Play(gm, *tube);
 }
 
-void AutoPlayer::EnsureMap(const GameManager& gm, const MagTubeController& tube) {
+void AutoPlayer::EnsureMap(const GameManager& gm) {
     const BoardController* board = gm.board.Get();
     if (board == nullptr) {
         map_.reset();
@@ -227,7 +230,7 @@ void AutoPlayer::EnsureMap(const GameManager& gm, const MagTubeController& tube)
     }
     if (!map_ || &map_->Board() != &board->GetObject()) {
         // Near a wall means a bead at the edge of the suction volume would touch it.
-        map_ = std::make_unique<AutoPlayerMap>(board->GetObject(), SuctionRadius(tube) + 0.25f);
+        map_ = std::make_unique<AutoPlayerMap>(board->GetObject(), suction_ + 0.25f);
     }
 }
 
@@ -266,8 +269,8 @@ bool AutoPlayer::IsTarget(const GameManager& gm, int index, const MagTubeControl
     const BallController* b = gm.balls[static_cast<size_t>(index)].Get();
     if (b == nullptr || b->isHome || b->ballIsReturningToBoard || !IsOfKind(*b, kind))
         return false;
-    if (b->GetObject().Parent() == &tube.GetObject() && !IsAdrift(*b, tube) &&
-        (b->isKinematic || !IsAcrossWall(*b, tube))) {
+    if (b->GetObject().Parent() == &tube.GetObject() && !IsAdrift(*b) &&
+        (b->isKinematic || !IsAcrossWall(*b))) {
         return false;  // in the tube, or on its way up
     }
     if (static_cast<size_t>(index) < skipUntil_.size() &&
@@ -277,24 +280,23 @@ bool AutoPlayer::IsTarget(const GameManager& gm, int index, const MagTubeControl
     engine::Vec3 p = b->GetTransform().Position();
     // Out of the tube's reach (the tube stays within its bounds, its suction volume reaches a
     // little further), or fallen off the board (the surface sends it back).
-    float reach = SuctionRadius(tube) + kBeadRadiusPerScale * b->GetTransform().LossyScale().x;
+    float reach = suction_ + kBeadRadiusPerScale * b->GetTransform().LossyScale().x;
     return p.y > kOffBoardHeight && std::abs(p.x) <= tube.xBoundaryDistance + reach &&
            std::abs(p.z) <= tube.zBoundaryDistance + reach;
 }
 
-bool AutoPlayer::IsAdrift(const BallController& b, const MagTubeController& tube) const {
+bool AutoPlayer::IsAdrift(const BallController& b) const {
     // Held by the tube but far outside its suction volume: it hangs off the tube and never rises.
-    float dist =
-        (Flat(b.GetTransform().Position()) - Flat(tube.GetTransform().Position())).Length();
-    return dist > SuctionRadius(tube) + kAdriftMargin;
+    float dist = (Flat(b.GetTransform().Position()) - Flat(tubeAt_)).Length();
+    return dist > suction_ + kAdriftMargin;
 }
 
-bool AutoPlayer::IsAcrossWall(const BallController& b, const MagTubeController& tube) const {
+bool AutoPlayer::IsAcrossWall(const BallController& b) const {
     // A bead low behind a wall from the tube's middle is pulled into the wall, not up.
     engine::Vec3 p = b.GetTransform().Position();
     if (!map_ || p.y - kBeadRadiusPerScale * b.GetTransform().LossyScale().x > map_->WallTop())
         return false;
-    engine::Vec3 from = tube.GetTransform().Position();
+    engine::Vec3 from = tubeAt_;
     engine::Vec3 d = Flat(p - from);
     int steps = static_cast<int>(d.Length() / (0.5f * AutoPlayerMap::kCellSize)) + 1;
     for (int k = 1; k < steps; ++k) {
@@ -303,14 +305,6 @@ bool AutoPlayer::IsAcrossWall(const BallController& b, const MagTubeController& 
             return true;
     }
     return false;
-}
-
-bool AutoPlayer::AnyAdrift(const GameManager& gm, const MagTubeController& tube) const {
-    return std::any_of(gm.balls.begin(), gm.balls.end(), [&](const auto& h) {
-        const BallController* b = h.Get();
-        return b != nullptr && !b->isKinematic && IsOfKind(*b, kind_) &&
-               b->GetObject().Parent() == &tube.GetObject() && IsAdrift(*b, tube);
-    });
 }
 
 AutoPlayer::Kind AutoPlayer::ChooseKind(const GameManager& gm,
@@ -403,14 +397,22 @@ const HomeCompartmentController* AutoPlayer::HomeOfKind(const GameManager& gm) c
     return nullptr;
 }
 
-engine::Vec3 AutoPlayer::HomeCenter(const HomeCompartmentController& home) const {
-    // The middle of the compartment's counting volume.
-    std::vector<engine::BoxCollider*> boxes;
-    home.GetObject().GetComponentsInChildren(boxes);
-    for (const engine::BoxCollider* box : boxes) {
-        if (box->isTrigger && &box->GetObject() == &home.GetObject())
-            return box->GetTransform().TransformPoint(box->center);
+engine::Vec3 AutoPlayer::HomeCenter(const HomeCompartmentController& home) {
+    // The middle of the compartment's counting volume, found once per compartment.
+    if (homeSeen_.Get() != &home) {
+        homeSeen_ = &home;
+        homeVolume_ = nullptr;
+        std::vector<engine::BoxCollider*> boxes;
+        home.GetObject().GetComponentsInChildren(boxes);
+        for (const engine::BoxCollider* box : boxes) {
+            if (box->isTrigger && &box->GetObject() == &home.GetObject()) {
+                homeVolume_ = box;
+                break;
+            }
+        }
     }
+    if (const engine::BoxCollider* box = homeVolume_.Get())
+        return box->GetTransform().TransformPoint(box->center);
     return home.GetTransform().Position();
 }
 
@@ -420,10 +422,13 @@ AutoPlayer::Load AutoPlayer::LoadOf(const GameManager& gm, const MagTubeControll
         const BallController* b = h.Get();
         if (b == nullptr || !IsOfKind(*b, kind_) || b->GetObject().Parent() != &tube.GetObject())
             continue;
-        if (b->isKinematic)
+        if (b->isKinematic) {
             ++load.locked;
-        else if (!b->isHome && !IsAdrift(*b, tube))
+        } else if (IsAdrift(*b)) {
+            load.adrift = true;
+        } else if (!b->isHome) {
             ++load.rising;
+        }
     }
     return load;
 }
@@ -462,32 +467,30 @@ void AutoPlayer::Choose(const GameManager& gm, const MagTubeController& tube) {
 }
 
 bool AutoPlayer::PickTarget(const GameManager& gm, const MagTubeController& tube) {
-    // The bead of the kind that is cheapest to reach, walls counting heavily. The costs are
-    // spread over the board only when there is a bead to chase: most frames there is none.
-    std::vector<int> candidates;
+    // The bead of the kind that is cheapest to reach, walls counting heavily. The map works out
+    // its costs only as far as the cheapest bead, and keeps them while the tube stays in its
+    // cell.
+    candidates_.clear();
+    candidateAt_.clear();
     for (int i = 0; i < static_cast<int>(gm.balls.size()); ++i) {
-        if (IsTarget(gm, i, tube, kind_))
-            candidates.push_back(i);
-    }
-    if (!candidates.empty())
-        map_->Spread(tube.GetTransform().Position());
-    float best = std::numeric_limits<float>::infinity();
-    int bestIndex = -1;
-    for (int i : candidates) {
-        float cost =
-            map_->CostTo(gm.balls[static_cast<size_t>(i)].Get()->GetTransform().Position());
-        if (cost < best) {
-            best = cost;
-            bestIndex = i;
+        if (IsTarget(gm, i, tube, kind_)) {
+            candidates_.push_back(i);
+            candidateAt_.push_back(
+                gm.balls[static_cast<size_t>(i)].Get()->GetTransform().Position());
         }
     }
-    target_ = bestIndex;
+    int best = -1;
+    if (!candidates_.empty()) {
+        map_->Spread(tubeAt_);
+        best = map_->Cheapest(candidateAt_);
+    }
+    target_ = best >= 0 ? candidates_[static_cast<size_t>(best)] : -1;
     route_.clear();
     routeStep_ = 0;
     routeSince_ = Now();
     if (target_ < 0)
         return false;
-    route_ = map_->RouteTo(gm.balls[static_cast<size_t>(target_)].Get()->GetTransform().Position());
+    route_ = map_->RouteTo(candidateAt_[static_cast<size_t>(best)]);
     return !route_.empty();
 }
 
@@ -496,14 +499,14 @@ void AutoPlayer::Gather(const GameManager& gm, const MagTubeController& tube) {
         phase_ = Phase::Choosing;
         return;
     }
-    if (AnyAdrift(gm, tube)) {
+    Load load = LoadOf(gm, tube);
+    if (load.adrift) {
         // The tube holds a bead from afar: let go and tap the kind again, which empties its
         // list of beads inside, then fetch that bead like any other.
         retapKind_ = true;
         LetGo(Phase::Settling);
         return;
     }
-    Load load = LoadOf(gm, tube);
     bool stuck = lockWait_ >= kLockWaitSeconds && load.locked >= kFullWhenStuck;
     if (load.Total() > 0 &&
         (load.Total() >= kFullLoad || stuck || Now() - phaseSince_ > kMaxGatherSeconds)) {
@@ -529,7 +532,7 @@ void AutoPlayer::Gather(const GameManager& gm, const MagTubeController& tube) {
         if (load.rising > 0 && lockWait_ < kLockWaitSeconds) {
             // Nothing more to fetch: give the beads still rising the time to lock first.
             lockWait_ += FrameTime();
-            Steer(tube, tube.GetTransform().Position(), kGatherSpeed);
+            Steer(tube, tubeAt_, kGatherSpeed);
         } else if (load.Total() > 0) {
             StartCarrying(gm, tube);
         } else {
@@ -557,12 +560,12 @@ void AutoPlayer::Carry(const GameManager& gm, const MagTubeController& tube) {
     }
     engine::Vec3 center = HomeCenter(*home);
     if (Now() - routeSince_ > 2 * kReplanSeconds) {
-        map_->Spread(tube.GetTransform().Position());
+        map_->Spread(tubeAt_);
         route_ = map_->RouteTo(center);
         routeStep_ = 0;
         routeSince_ = Now();
     }
-    float dist = (Flat(center) - Flat(tube.GetTransform().Position())).Length();
+    float dist = (Flat(center) - Flat(tubeAt_)).Length();
     if (dist < kOverHome) {
         Steer(tube, center, kCarrySpeed);
         if (++dwellFrames_ >= kDwellFrames)
@@ -576,10 +579,10 @@ void AutoPlayer::Carry(const GameManager& gm, const MagTubeController& tube) {
 void AutoPlayer::FollowRoute(const GameManager& gm, const MagTubeController& tube, Load load,
                              float speed) {
     if (route_.empty()) {
-        Steer(tube, tube.GetTransform().Position(), speed);
+        Steer(tube, tubeAt_, speed);
         return;
     }
-    engine::Vec3 at = Flat(map_->ToBoard(tube.GetTransform().Position()));
+    engine::Vec3 at = Flat(map_->ToBoard(tubeAt_));
     while (routeStep_ + 1 < route_.size() &&
            (route_[routeStep_] - at).Length() < 1.5f * AutoPlayerMap::kCellSize) {
         ++routeStep_;
@@ -595,7 +598,7 @@ void AutoPlayer::FollowRoute(const GameManager& gm, const MagTubeController& tub
         lockWait_ = 0;
     } else if (lockWait_ < kLockWaitSeconds && WouldDragThroughWall(gm, tube, ahead)) {
         lockWait_ += FrameTime();
-        Steer(tube, tube.GetTransform().Position(), speed);
+        Steer(tube, tubeAt_, speed);
         return;
     }
     Steer(tube, ahead, speed);
@@ -603,7 +606,7 @@ void AutoPlayer::FollowRoute(const GameManager& gm, const MagTubeController& tub
 
 bool AutoPlayer::WouldDragThroughWall(const GameManager& gm, const MagTubeController& tube,
                                       engine::Vec3 toward) const {
-    engine::Vec3 d = Flat(toward - tube.GetTransform().Position());
+    engine::Vec3 d = Flat(toward - tubeAt_);
     float len = d.Length();
     if (len < 1e-4f)
         return false;
@@ -631,7 +634,7 @@ void AutoPlayer::Steer(const MagTubeController& tube, engine::Vec3 target, float
     float dt = FrameTime();
     float gainX = tube.movementMultiplier * dt * tube.widthRatio;
     float gainZ = tube.movementMultiplier * dt * tube.heightRatio;
-    engine::Vec3 d = Flat(target) - Flat(tube.GetTransform().Position());
+    engine::Vec3 d = Flat(target) - Flat(tubeAt_);
     float len = d.Length();
     float step = speed * dt;
     if (len > step)
@@ -652,8 +655,7 @@ void AutoPlayer::AnswerLevelEnd() {
     static const char* const kAccept[] = {"ShowRewardAdForBonusLevel", "OnGetTheGiftButtonPressed",
                                           "PlayBonusLevelButton", "GoToNextLevel",
                                           "SkipBonusLevelButton"};
-    std::vector<engine::Button*> buttons;
-    scene_.Root().GetComponentsInChildren(buttons);
+    std::span<engine::Button* const> buttons = buttons_.All();
     const std::span<const char* const> wanted = offers_ == OfferChoice::Accept
                                                     ? std::span<const char* const>(kAccept)
                                                     : std::span<const char* const>(kDecline);
@@ -682,6 +684,7 @@ void AutoPlayer::AnswerLevelEnd() {
             return;
         }
     }
+    buttons_.Missed();
 }
 
 }  // namespace magbeads

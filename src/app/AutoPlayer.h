@@ -4,11 +4,13 @@
 #include <memory>
 #include <vector>
 
+#include "app/AutoPlayerButtons.h"
 #include "app/AutoPlayerMap.h"
 #include "app/CommandLine.h"
 #include "platform/core/Math.h"
 
 namespace engine {
+class BoxCollider;
 class Scene;
 }  // namespace engine
 
@@ -43,10 +45,12 @@ private:
         engine::Vec2 at;
         bool held = false;
     };
-    /// The beads of the kind in play that the tube holds: lifted and locked, or still rising.
+    /// The beads of the kind in play that the tube holds: lifted and locked, or still rising;
+    /// and whether it holds one from afar.
     struct Load {
         int locked = 0;
         int rising = 0;
+        bool adrift = false;
         [[nodiscard]] int Total() const { return locked + rising; }
     };
     /// A colour or a skin object: what a button selects and a compartment takes.
@@ -66,7 +70,7 @@ private:
     [[nodiscard]] bool WouldDragThroughWall(const GameManager& gm, const MagTubeController& tube,
                                             engine::Vec3 toward) const;
     bool PickTarget(const GameManager& gm, const MagTubeController& tube);
-    void EnsureMap(const GameManager& gm, const MagTubeController& tube);
+    void EnsureMap(const GameManager& gm);
 
     /// One step of the skin screen visit; false once there is nothing (more) to do there.
     bool VisitSkinScreen(const GameManager& gm);
@@ -85,13 +89,12 @@ private:
     [[nodiscard]] bool IsOfKind(const BallController& b, Kind kind) const;
     [[nodiscard]] bool IsTarget(const GameManager& gm, int index, const MagTubeController& tube,
                                 Kind kind) const;
-    [[nodiscard]] bool IsAdrift(const BallController& b, const MagTubeController& tube) const;
-    [[nodiscard]] bool IsAcrossWall(const BallController& b, const MagTubeController& tube) const;
-    [[nodiscard]] bool AnyAdrift(const GameManager& gm, const MagTubeController& tube) const;
+    [[nodiscard]] bool IsAdrift(const BallController& b) const;
+    [[nodiscard]] bool IsAcrossWall(const BallController& b) const;
     [[nodiscard]] Kind ChooseKind(const GameManager& gm, const MagTubeController& tube) const;
     [[nodiscard]] bool TubeIsOfKind(const MagTubeController& tube) const;
     [[nodiscard]] const HomeCompartmentController* HomeOfKind(const GameManager& gm) const;
-    [[nodiscard]] engine::Vec3 HomeCenter(const HomeCompartmentController& home) const;
+    [[nodiscard]] engine::Vec3 HomeCenter(const HomeCompartmentController& home);
     [[nodiscard]] Load LoadOf(const GameManager& gm, const MagTubeController& tube) const;
     [[nodiscard]] engine::Vec2 ScreenSize() const;
     [[nodiscard]] engine::Vec2 PressPoint() const;
@@ -104,6 +107,7 @@ private:
     SkinVisit skinVisit_ = SkinVisit::NotYet;
     int skinVisitLevel_ = -1;
     int seenLevel_ = -1;
+    AutoPlayerButtons buttons_;
 
     std::deque<PointerStep> script_;
     engine::Vec2 pointer_{};
@@ -115,11 +119,18 @@ private:
     double phaseSince_ = 0;
     Kind kind_;
     bool retapKind_ = false;
+    // The tube this frame: where it is and the radius of its suction volume, world units.
+    engine::Vec3 tubeAt_{};
+    float suction_ = 0;
     std::unique_ptr<AutoPlayerMap> map_;
+    engine::Handle<const HomeCompartmentController> homeSeen_;  // the compartment last carried to
+    engine::Handle<const engine::BoxCollider> homeVolume_;      // and its counting volume
     std::vector<engine::Vec3> route_;
     size_t routeStep_ = 0;
     double routeSince_ = 0;
     int target_ = -1;
+    std::vector<int> candidates_;            // beads `PickTarget` chooses from, by index
+    std::vector<engine::Vec3> candidateAt_;  // and where they are
     std::vector<float> chased_;
     std::vector<double> skipUntil_;
     float lockWait_ = 0;

@@ -12,9 +12,7 @@
 namespace magbeads {
 
 bool AutoPlayer::TapButtonBoundTo(const char* method) {
-    std::vector<engine::Button*> buttons;
-    scene_.Root().GetComponentsInChildren(buttons);
-    for (engine::Button* b : buttons) {
+    for (engine::Button* b : buttons_.All()) {
         if (!b->interactable || !b->IsActiveAndEnabled())
             continue;
         bool match = std::any_of(b->onClick.begin(), b->onClick.end(),
@@ -37,6 +35,7 @@ bool AutoPlayer::TapButtonBoundTo(const char* method) {
         Tap(at);
         return true;
     }
+    buttons_.Missed();
     return false;
 }
 
