@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
@@ -32,11 +34,14 @@ class Component : public Entity {
 public:
     Component() = default;
     /// A copy belongs to no object until it is added to one; its life cycle starts afresh.
-    Component(const Component& other) : Entity(other), enabled_(other.enabled_) {}
+    Component(const Component& other)
+        : Entity(other), enabled_(other.enabled_), physicsCalls_(other.physicsCalls_) {}
     Component& operator=(const Component&) = delete;
     ~Component() override = default;
 
     [[nodiscard]] Object& GetObject() const { return *object_; }
+    /// Whether the component has been added to an object (a fresh copy has not).
+    [[nodiscard]] bool HasObject() const { return object_ != nullptr; }
     [[nodiscard]] Transform& GetTransform() const;
     [[nodiscard]] Scene& GetScene() const;
     [[nodiscard]] bool Enabled() const { return enabled_; }
@@ -68,6 +73,21 @@ public:
     [[nodiscard]] virtual bool WantsUpdate() const { return true; }
     [[nodiscard]] virtual bool WantsFixedUpdate() const { return true; }
 
+    /// The trigger and contact calls a component may take, as flags.
+    enum PhysicsCall : uint8_t {
+        kTriggerEnterCall = 1,
+        kTriggerStayCall = 2,
+        kTriggerExitCall = 4,
+        kCollisionEnterCall = 8,
+        kAllPhysicsCalls = 15,
+    };
+    /// Which of the trigger and contact calls this component's class defines (all of them for a
+    /// class not made with ComponentOf): the physics system skips the others, which do nothing.
+    [[nodiscard]] uint8_t PhysicsCalls() const { return physicsCalls_; }
+
+protected:
+    void SetPhysicsCalls(uint8_t calls) { physicsCalls_ = calls; }
+
 private:
     friend class Object;
     friend class Scene;
@@ -78,13 +98,34 @@ private:
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
     int32_t updateSlot_ = -1;     // index in the scene's update list, -1 when not listed
     int32_t fixedSlot_ = -1;      // index in the scene's physics-step list
+    uint8_t physicsCalls_ = kAllPhysicsCalls;
 };
+
+/// The trigger and contact calls that class T defines or inherits from a class other than
+/// Component.
+template <class T>
+constexpr uint8_t PhysicsCallsOf() {
+    uint8_t calls = 0;
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter),
+                                  decltype(&Component::OnTriggerEnter)>)
+        calls |= Component::kTriggerEnterCall;
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerStay), decltype(&Component::OnTriggerStay)>)
+        calls |= Component::kTriggerStayCall;
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerExit), decltype(&Component::OnTriggerExit)>)
+        calls |= Component::kTriggerExitCall;
+    if constexpr (!std::is_same_v<decltype(&T::OnCollisionEnter),
+                                  decltype(&Component::OnCollisionEnter)>)
+        calls |= Component::kCollisionEnterCall;
+    return calls;
+}
 
 /// Gives a component class its name and copy operation: `class Foo : public
 /// ComponentOf<Foo> { static constexpr std::string_view kClassName = "Foo"; ... }`.
 template <class T, class Base = Component>
 class ComponentOf : public Base {
 public:
+    ComponentOf() { this->SetPhysicsCalls(PhysicsCallsOf<T>()); }
+    ComponentOf(const ComponentOf&) = default;
     [[nodiscard]] std::string_view ClassName() const override { return T::kClassName; }
     [[nodiscard]] std::unique_ptr<Component> Clone() const override {
         return std::make_unique<T>(static_cast<const T&>(*this));

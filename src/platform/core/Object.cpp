@@ -152,6 +152,7 @@ Component* Object::AttachComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->object_ = this;
     components_.push_back(std::move(component));
+    ++componentsAttached_;
     if (!scene_->Loading() && ActiveInHierarchy())
         EnableComponent(*raw);
     return raw;

@@ -65,6 +65,8 @@ public:
     /// `mark` (from `Now`): if not, every world value reads as it did then. A walk up the
     /// parents comparing marks, far cheaper than the world values themselves.
     [[nodiscard]] bool ChangedSince(uint64_t mark) const;
+    /// The mark of this transform's own last change (local values or parent), not its parents'.
+    [[nodiscard]] uint64_t ChangedAt() const { return changedAt_; }
 
 private:
     friend class Object;
