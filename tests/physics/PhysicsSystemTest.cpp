@@ -30,6 +30,23 @@ struct TriggerLog : ComponentOf<TriggerLog> {
     float lastSpeed = 0;
 };
 
+// Records the trigger calls its class defines; the others stay Component's.
+struct StayCounter : ComponentOf<StayCounter> {
+    static constexpr std::string_view kClassName = "StayCounter";
+    int stays = 0;
+    void OnTriggerStay(Collider&) override { ++stays; }
+};
+struct ExitLogBase : Component {
+    std::vector<std::string> calls;
+    void OnTriggerExit(Collider& other) override {
+        calls.push_back("exit " + other.GetObject().name);
+    }
+};
+// Takes its exit call from a base class between it and Component.
+struct InheritedExitLog : ComponentOf<InheritedExitLog, ExitLogBase> {
+    static constexpr std::string_view kClassName = "InheritedExitLog";
+};
+
 class PhysicsSystemTest : public ::testing::Test {
 protected:
     Object* Floor() {
@@ -116,6 +133,67 @@ TEST_F(PhysicsSystemTest, ATriggerHearsTheLeaveOfABodyDestroyedOrDeactivatedInsi
     EXPECT_EQ(log->calls, (std::vector<std::string>{"enter A", "enter B", "exit B", "exit A"}));
     Frames(3);
     EXPECT_EQ(log->calls.size(), 4u) << "nothing reported twice or about a dead object";
+}
+
+TEST(PhysicsCallsTest, AClassTakesTheCallsItOrABaseClassDefines) {
+    EXPECT_EQ(StayCounter().PhysicsCalls(), Component::kTriggerStayCall);
+    EXPECT_EQ(InheritedExitLog().PhysicsCalls(), Component::kTriggerExitCall);
+    EXPECT_EQ(Rigidbody().PhysicsCalls(), 0);
+    EXPECT_EQ(TriggerLog().PhysicsCalls(), Component::kAllPhysicsCalls);
+    EXPECT_EQ(InheritedExitLog(InheritedExitLog()).PhysicsCalls(), Component::kTriggerExitCall)
+        << "a copy keeps its class's calls";
+}
+
+TEST_F(PhysicsSystemTest, ReceiversAddedDisabledOrEnabledDuringAnOverlapGetTheirCallsFromThen) {
+    Floor();
+    Object* zone = scene().CreateObject("Zone");
+    zone->GetTransform().SetPosition({0, 0.5f, 0});
+    auto* box = zone->AddComponent<BoxCollider>();
+    box->isTrigger = true;
+    box->size = {2, 2, 2};
+    Object* ball = Ball("Ball", {0, 0.1f, 0});
+    Frames(3);  // entered, with nobody listening on either side
+
+    auto* zoneStays = zone->AddComponent<StayCounter>();
+    auto* ballStays = ball->AddComponent<StayCounter>();
+    auto* exits = zone->AddComponent<InheritedExitLog>();
+    Frames(2);
+    EXPECT_EQ(zoneStays->stays, 2) << "stays begin for a component added during the overlap";
+    EXPECT_EQ(ballStays->stays, 2) << "on the other side too";
+
+    ballStays->SetEnabled(false);
+    Frames(2);
+    EXPECT_EQ(ballStays->stays, 2) << "a disabled component hears nothing";
+    EXPECT_EQ(zoneStays->stays, 4);
+    ballStays->SetEnabled(true);
+    Frames(1);
+    EXPECT_EQ(ballStays->stays, 3);
+
+    ball->GetTransform().SetPosition({5, 0.1f, 0});
+    Frames(2);
+    EXPECT_EQ(exits->calls, (std::vector<std::string>{"exit Ball"}));
+    EXPECT_EQ(zoneStays->stays, 5) << "no stays after the exit";
+}
+
+TEST_F(PhysicsSystemTest, ABodyDestroyedWithoutADisableCallIsLetGo) {
+    Floor();
+    Object* zone = scene().CreateObject("Zone");
+    auto* box = zone->AddComponent<BoxCollider>();
+    box->isTrigger = true;
+    box->size = {4, 4, 4};
+    auto* log = zone->AddComponent<TriggerLog>();
+    Object* ball = Ball("Ball", {0, 0.1f, 0});
+    Frames(2);
+    ASSERT_EQ(log->calls, (std::vector<std::string>{"enter Ball"}));
+
+    // Switched off while the scene loads, it takes no disable call, nor one when it goes.
+    scene().BeginLoad();
+    ball->SetActive(false);
+    scene().EndLoad();
+    scene().Destroy(ball);
+    Frames(3);
+    EXPECT_EQ(log->calls, (std::vector<std::string>{"enter Ball"}))
+        << "nothing is called on or about the destroyed components";
 }
 
 TEST_F(PhysicsSystemTest, AnObjectMovedToALayerThatPassesTheFloorFallsThrough) {

@@ -30,6 +30,9 @@ public:
     /// The body this collider moves with, or nullptr for a static collider.
     [[nodiscard]] Rigidbody* AttachedRigidbody() const;
 
+    Collider() = default;
+    Collider(const Collider&) = default;
+    ~Collider() override;
     void OnEnable() override;
     void OnDisable() override;
     [[nodiscard]] bool WantsUpdate() const override { return false; }

@@ -11,12 +11,25 @@ namespace engine {
 
 namespace {
 
+// The walks below go up the objects (whose getters are inline) rather than Transform::Parent:
+// they run for every body and collider on every step.
+
+// Transform::ChangedSince, the same walk up the parents.
+bool ChangedSince(const Transform& t, uint64_t mark) {
+    for (const Object* o = &t.GetObject(); o != nullptr; o = o->Parent()) {
+        if (o->GetTransform().ChangedAt() > mark)
+            return true;
+    }
+    return false;
+}
+
 // Whether every object above `t` sits at the origin, unturned and unscaled (boards and their
 // holders mostly do), so that its world placement is its local one.
 bool UnderPlainParents(const Transform& t) {
-    for (const Transform* p = t.Parent(); p != nullptr; p = p->Parent()) {
-        if (!(p->LocalPosition() == Vec3{} && p->LocalRotation() == Quat{} &&
-              p->LocalScale() == Vec3::One()))
+    for (const Object* o = t.GetObject().Parent(); o != nullptr; o = o->Parent()) {
+        const Transform& p = o->GetTransform();
+        if (!(p.LocalPosition() == Vec3{} && p.LocalRotation() == Quat{} &&
+              p.LocalScale() == Vec3::One()))
             return false;
     }
     return true;
@@ -102,12 +115,12 @@ PhysicsSystem::PhysicsSystem(Scene& scene, const PhysicsSettings& settings)
 PhysicsSystem::~PhysicsSystem() = default;
 
 template <class Fn>
-void PhysicsSystem::ForEachReceiver(Collider& c, Rigidbody* body, Fn&& fn) {
+void PhysicsSystem::ForEachReceiver(uint8_t call, Collider& c, Rigidbody* body, Fn&& fn) {
     auto callAll = [&](Object& o) {
         size_t n = o.ComponentCount();
         for (size_t i = 0; i < n && i < o.ComponentCount(); ++i) {
             Component& comp = o.ComponentAt(i);
-            if (comp.IsActiveAndEnabled())
+            if ((comp.PhysicsCalls() & call) != 0 && comp.IsActiveAndEnabled())
                 fn(comp);
         }
     };
@@ -117,14 +130,48 @@ void PhysicsSystem::ForEachReceiver(Collider& c, Rigidbody* body, Fn&& fn) {
         callAll(body->GetObject());
 }
 
+uint8_t PhysicsSystem::CallsOf(ColliderEntry& entry) const {
+    const uint64_t attached = Object::ComponentsAttached();
+    if (entry.callsAt == attached + 1)
+        return entry.calls;
+    auto of = [](const Object& o) {
+        uint8_t calls = 0;
+        for (size_t i = 0; i < o.ComponentCount(); ++i)
+            calls |= o.ComponentAt(i).PhysicsCalls();
+        return calls;
+    };
+    uint8_t calls = 0;
+    if (entry.component != nullptr) {
+        const Object& own = entry.component->GetObject();
+        calls = of(own);
+        if (const Rigidbody* body = BodyComponentOf(entry);
+            body != nullptr && &body->GetObject() != &own)
+            calls |= of(body->GetObject());
+    }
+    entry.calls = calls;
+    entry.callsAt = attached + 1;
+    return calls;
+}
+
 Rigidbody* PhysicsSystem::BodyComponentOf(const ColliderEntry& entry) const {
-    return entry.bodySlot == kNoBody ? nullptr : bodies_[entry.bodySlot].component.Get();
+    return entry.bodySlot == kNoBody ? nullptr : bodies_[entry.bodySlot].component;
 }
 
 Collider* PhysicsSystem::ColliderFromUserData(uint64_t userData) const {
     if (userData == 0 || userData > colliders_.size())
         return nullptr;
-    return colliders_[userData - 1].component.Get();
+    return colliders_[userData - 1].component;
+}
+
+void PhysicsSystem::Forget(const Rigidbody& rb) {
+    if (rb.bodyId != 0 && rb.bodyId <= bodies_.size() && bodies_[rb.bodyId - 1].component == &rb)
+        bodies_[rb.bodyId - 1].component = nullptr;
+}
+
+void PhysicsSystem::Forget(const Collider& c) {
+    if (c.colliderId != 0 && c.colliderId <= colliders_.size() &&
+        colliders_[c.colliderId - 1].component == &c)
+        colliders_[c.colliderId - 1].component = nullptr;
 }
 
 BodyId PhysicsSystem::BodyOf(const Rigidbody& rb) const {
@@ -158,7 +205,7 @@ void PhysicsSystem::AddBody(Rigidbody& rb) {
     // it, then shape it without Bullet taking it out and putting it back for each.
     d.enabled = false;
     BodyId id = world_.CreateBody(d);
-    bodies_[slot] = {Handle<Rigidbody>(&rb), id, d.pose, Transform::Now()};
+    bodies_[slot] = {&rb, id, d.pose, Transform::Now()};
     pendingBodies_.push_back(id);
     rb.bodyId = slot + 1;
     ReattachCollidersBelow(rb);
@@ -268,9 +315,8 @@ void PhysicsSystem::AddCollider(Collider& c) {
     d.userData = slot + 1;
     ColliderId id = world_.CreateCollider(d);
     const uint32_t bodySlot = d.body.IsNull() ? kNoBody : static_cast<uint32_t>(rb->bodyId - 1);
-    colliders_[slot] = {
-        Handle<Collider>(&c), id, d.body, bodySlot, d.pose, d.scale, d.layer, c.center,
-        Transform::Now()};
+    colliders_[slot] = {&c,      id,      d.body,   bodySlot,        d.pose,
+                        d.scale, d.layer, c.center, Transform::Now()};
     c.colliderId = slot + 1;
 }
 
@@ -286,12 +332,14 @@ void PhysicsSystem::RemoveCollider(Collider& c) {
     for (uint32_t p : partners) {
         auto& theirs = touching_[p];
         theirs.erase(std::remove(theirs.begin(), theirs.end(), slot), theirs.end());
-        Collider* other = colliders_[p].component.Get();
+        Collider* other = colliders_[p].component;
         if (other == nullptr)
             continue;
         Rigidbody* otherBody = BodyComponentOf(colliders_[p]);
-        ForEachReceiver(c, body, [&](Component& r) { r.OnTriggerExit(*other); });
-        ForEachReceiver(*other, otherBody, [&](Component& r) { r.OnTriggerExit(c); });
+        ForEachReceiver(Component::kTriggerExitCall, c, body,
+                        [&](Component& r) { r.OnTriggerExit(*other); });
+        ForEachReceiver(Component::kTriggerExitCall, *other, otherBody,
+                        [&](Component& r) { r.OnTriggerExit(c); });
     }
     // A body destroyed with its tree leaves the simulation once, now, rather than being
     // reshaped (out of Bullet and back in) for each collider that goes before it.
@@ -309,8 +357,8 @@ void PhysicsSystem::RemoveCollider(Collider& c) {
 void PhysicsSystem::PushTransforms() {
     // Only placements that changed since they were last taken are worked out again.
     for (auto& b : bodies_) {
-        Rigidbody* rb = b.component.Get();
-        if (rb == nullptr || !rb->GetTransform().ChangedSince(b.seen))
+        Rigidbody* rb = b.component;
+        if (rb == nullptr || !ChangedSince(rb->GetTransform(), b.seen))
             continue;
         b.seen = Transform::Now();
         PhysicsPose pose = WorldPose(rb->GetTransform());
@@ -324,7 +372,7 @@ void PhysicsSystem::PushTransforms() {
         b.lastPose = pose;
     }
     for (auto& e : colliders_) {
-        Collider* c = e.component.Get();
+        Collider* c = e.component;
         if (c == nullptr)
             continue;
         // A bead taken into the tube changes layer, so that it passes the board's walls.
@@ -335,7 +383,7 @@ void PhysicsSystem::PushTransforms() {
         // A pull moves a body's own object only, which moves none of its colliders within it.
         const uint64_t seen =
             e.bodySlot == kNoBody ? e.seen : std::max(e.seen, bodies_[e.bodySlot].pulledAt);
-        if (!c->GetTransform().ChangedSince(seen) && c->center == e.lastCenter)
+        if (!ChangedSince(c->GetTransform(), seen) && c->center == e.lastCenter)
             continue;
         e.seen = Transform::Now();
         e.lastCenter = c->center;
@@ -369,7 +417,7 @@ void PhysicsSystem::PullTransforms() {
         if (moved.userData == 0 || moved.userData > bodies_.size())
             continue;
         BodyEntry& b = bodies_[moved.userData - 1];
-        Rigidbody* rb = b.id == moved.id ? b.component.Get() : nullptr;
+        Rigidbody* rb = b.id == moved.id ? b.component : nullptr;
         if (rb == nullptr || rb->isKinematic)
             continue;
         PhysicsPose pose = world_.GetPose(b.id);
@@ -377,11 +425,12 @@ void PhysicsSystem::PullTransforms() {
         if (UnderPlainParents(t)) {
             t.SetLocalPosition(pose.position);
             t.SetLocalRotation(pose.rotation);
+            b.lastPose = {t.LocalPosition(), t.LocalRotation()};  // WorldPose under plain parents
         } else {
             t.SetPosition(pose.position);
             t.SetRotation(pose.rotation);
+            b.lastPose = WorldPose(t);
         }
-        b.lastPose = WorldPose(t);
         b.seen = b.pulledAt = Transform::Now();
     }
 }
@@ -416,6 +465,10 @@ void PhysicsSystem::OnTrigger(const TriggerEvent& e) {
         return;
     uint32_t ts = static_cast<uint32_t>(e.triggerUserData - 1);
     uint32_t os = static_cast<uint32_t>(e.otherUserData - 1);
+    // Most overlaps have nobody who listens to their stays (only the tube's volume does).
+    if (e.phase == TriggerPhase::Stay &&
+        ((CallsOf(colliders_[ts]) | CallsOf(colliders_[os])) & Component::kTriggerStayCall) == 0)
+        return;
     Rigidbody* triggerBody = BodyComponentOf(colliders_[ts]);
     Rigidbody* otherBody = BodyComponentOf(colliders_[os]);
     auto& mine = touching_[ts];
@@ -431,22 +484,28 @@ void PhysicsSystem::OnTrigger(const TriggerEvent& e) {
                 return;
             mine.push_back(os);
             touching_[os].push_back(ts);
-            ForEachReceiver(*trigger, triggerBody, [&](Component& r) { r.OnTriggerEnter(*other); });
-            ForEachReceiver(*other, otherBody, [&](Component& r) { r.OnTriggerEnter(*trigger); });
+            ForEachReceiver(Component::kTriggerEnterCall, *trigger, triggerBody,
+                            [&](Component& r) { r.OnTriggerEnter(*other); });
+            ForEachReceiver(Component::kTriggerEnterCall, *other, otherBody,
+                            [&](Component& r) { r.OnTriggerEnter(*trigger); });
             break;
         case TriggerPhase::Stay:
             if (!known)
                 return;
-            ForEachReceiver(*trigger, triggerBody, [&](Component& r) { r.OnTriggerStay(*other); });
-            ForEachReceiver(*other, otherBody, [&](Component& r) { r.OnTriggerStay(*trigger); });
+            ForEachReceiver(Component::kTriggerStayCall, *trigger, triggerBody,
+                            [&](Component& r) { r.OnTriggerStay(*other); });
+            ForEachReceiver(Component::kTriggerStayCall, *other, otherBody,
+                            [&](Component& r) { r.OnTriggerStay(*trigger); });
             break;
         case TriggerPhase::Leave: {
             if (!known)
                 return;
             std::erase(mine, os);
             std::erase(touching_[os], ts);
-            ForEachReceiver(*trigger, triggerBody, [&](Component& r) { r.OnTriggerExit(*other); });
-            ForEachReceiver(*other, otherBody, [&](Component& r) { r.OnTriggerExit(*trigger); });
+            ForEachReceiver(Component::kTriggerExitCall, *trigger, triggerBody,
+                            [&](Component& r) { r.OnTriggerExit(*other); });
+            ForEachReceiver(Component::kTriggerExitCall, *other, otherBody,
+                            [&](Component& r) { r.OnTriggerExit(*trigger); });
             break;
         }
     }
@@ -465,9 +524,11 @@ void PhysicsSystem::OnContactEnter(const ContactEvent& e) {
     Rigidbody* bodyB = BodyComponentOf(colliders_[e.userDataB - 1]);
     Collision forA{b, e.relativeVelocity};
     Collision forB{a, -e.relativeVelocity};
-    ForEachReceiver(*a, bodyA, [&](Component& r) { r.OnCollisionEnter(forA); });
+    ForEachReceiver(Component::kCollisionEnterCall, *a, bodyA,
+                    [&](Component& r) { r.OnCollisionEnter(forA); });
     if (ColliderFromUserData(e.userDataB) == b) {
-        ForEachReceiver(*b, bodyB, [&](Component& r) { r.OnCollisionEnter(forB); });
+        ForEachReceiver(Component::kCollisionEnterCall, *b, bodyB,
+                        [&](Component& r) { r.OnCollisionEnter(forB); });
     }
 }
 

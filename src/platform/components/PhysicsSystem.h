@@ -41,10 +41,16 @@ public:
     void RemoveBody(Rigidbody& body);
     void AddCollider(Collider& collider);
     void RemoveCollider(Collider& collider);
+    /// Lets go of a component that is being destroyed without having been disabled (as when
+    /// the scene is torn down): its entry stays, but names no component, and nothing is called.
+    void Forget(const Rigidbody& body);
+    void Forget(const Collider& collider);
 
 private:
+    // The entries point at their components directly: a component leaves its entry when it is
+    // disabled (RemoveBody, RemoveCollider) or destroyed (Forget), whichever comes first.
     struct BodyEntry {
-        Handle<Rigidbody> component;
+        Rigidbody* component = nullptr;
         BodyId id;
         PhysicsPose lastPose;   // the transform's world pose as last pushed or pulled
         uint64_t seen = 0;      // Transform::Now() when lastPose was taken
@@ -52,7 +58,7 @@ private:
     };
     static constexpr uint32_t kNoBody = UINT32_MAX;
     struct ColliderEntry {
-        Handle<Collider> component;
+        Collider* component = nullptr;
         ColliderId id;
         BodyId body;                  // empty: static
         uint32_t bodySlot = kNoBody;  // index in bodies_ of that body
@@ -61,6 +67,10 @@ private:
         int lastLayer = 0;  // the object's layer as last given to the world
         Vec3 lastCenter;
         uint64_t seen = 0;  // Transform::Now() when lastPose and lastScale were taken
+        // The calls the components of the collider's object and its body's may take, worked
+        // out when Object::ComponentsAttached() was callsAt (0: not yet).
+        uint8_t calls = 0;
+        uint64_t callsAt = 0;
     };
 
     void OnTrigger(const TriggerEvent& event) override;
@@ -72,9 +82,13 @@ private:
     [[nodiscard]] Rigidbody* BodyComponentOf(const ColliderEntry& entry) const;
     void ReattachCollidersBelow(Rigidbody& body);
     void EnablePendingBodies();
-    /// Calls `fn` on the active components of the collider's object, then of its body's.
+    /// Calls `fn` on the active components of the collider's object, then of its body's, that
+    /// take the call `call` (a Component::PhysicsCall).
     template <class Fn>
-    void ForEachReceiver(Collider& c, Rigidbody* body, Fn&& fn);
+    void ForEachReceiver(uint8_t call, Collider& c, Rigidbody* body, Fn&& fn);
+    /// The calls (Component::PhysicsCall flags) that components of the entry's collider's
+    /// object and of its body's may take; kept until a component is attached anywhere.
+    [[nodiscard]] uint8_t CallsOf(ColliderEntry& entry) const;
 
     Scene& scene_;
     PhysicsWorld world_;

@@ -45,6 +45,14 @@ void Rigidbody::Describe(FieldList<Rigidbody>& f) {
         .Field("collisionDetectionMode", &Rigidbody::collisionDetectionMode);
 }
 
+Rigidbody::~Rigidbody() {
+    // Torn down without a disable call (the scene's end): the physics system lets go of it.
+    if (bodyId != 0 && HasObject()) {
+        if (auto* s = SystemOf(*this))
+            s->Forget(*this);
+    }
+}
+
 void Rigidbody::OnEnable() {
     if (auto* s = SystemOf(*this))
         s->AddBody(*this);
@@ -186,6 +194,13 @@ Rigidbody* Collider::AttachedRigidbody() const {
             return rb;
     }
     return nullptr;
+}
+
+Collider::~Collider() {
+    if (colliderId != 0 && HasObject()) {
+        if (auto* s = SystemOf(*this))
+            s->Forget(*this);
+    }
 }
 
 void Collider::OnEnable() {

@@ -60,6 +60,7 @@ public:
     void WakeUp();
     [[nodiscard]] bool IsSleeping() const;
 
+    ~Rigidbody() override;
     void OnEnable() override;
     void OnDisable() override;
     [[nodiscard]] bool WantsUpdate() const override { return false; }
