@@ -268,6 +268,13 @@ float ScaleFor(int beads) {
     return beads > 2000 ? 1.0f : 0.0f;
 }
 
+// The frame the benchmark times, kept out of line so that a profile can be limited to it
+// (valgrind --tool=callgrind --toggle-collect='*TimedFrame*').
+[[gnu::noinline]] void TimedFrame(BenchGame& game) {
+    BulletStepClock::Span bullet;
+    game.Frame();
+}
+
 void BM_GameFrame(benchmark::State& state, Window window) {
     const int beads = static_cast<int>(state.range(0));
     auto game = std::make_unique<BenchGame>(
@@ -287,10 +294,7 @@ void BM_GameFrame(benchmark::State& state, Window window) {
         r.frames.push_back(Snapshot(*game));
         game->BeforeFrame();
         const auto start = Clock::now();
-        {
-            BulletStepClock::Span bullet;
-            game->Frame();
-        }
+        TimedFrame(*game);
         const auto end = Clock::now();
         game->AfterFrame();
         const double seconds = std::chrono::duration<double>(end - start).count();
