@@ -358,10 +358,10 @@ void PhysicsSystem::PushTransforms() {
     // Only placements that changed since they were last taken are worked out again.
     for (auto& b : bodies_) {
         Rigidbody* rb = b.component;
-        if (rb == nullptr || !ChangedSince(rb->GetTransform(), b.seen))
+        if (rb == nullptr || !ChangedSince(rb->GetObject().GetTransform(), b.seen))
             continue;
         b.seen = Transform::Now();
-        PhysicsPose pose = WorldPose(rb->GetTransform());
+        PhysicsPose pose = WorldPose(rb->GetObject().GetTransform());
         if (pose == b.lastPose)
             continue;
         if (rb->isKinematic) {
@@ -383,11 +383,11 @@ void PhysicsSystem::PushTransforms() {
         // A pull moves a body's own object only, which moves none of its colliders within it.
         const uint64_t seen =
             e.bodySlot == kNoBody ? e.seen : std::max(e.seen, bodies_[e.bodySlot].pulledAt);
-        if (!ChangedSince(c->GetTransform(), seen) && c->center == e.lastCenter)
+        if (!ChangedSince(c->GetObject().GetTransform(), seen) && c->center == e.lastCenter)
             continue;
         e.seen = Transform::Now();
         e.lastCenter = c->center;
-        const Vec3 rawScale = c->GetTransform().LossyScale();
+        const Vec3 rawScale = c->GetObject().GetTransform().LossyScale();
         const Vec3 scale = Abs(rawScale);
         if (!(scale == e.lastScale)) {
             world_.SetColliderScale(e.id, scale);
@@ -421,7 +421,7 @@ void PhysicsSystem::PullTransforms() {
         if (rb == nullptr || rb->isKinematic)
             continue;
         PhysicsPose pose = world_.GetPose(b.id);
-        Transform& t = rb->GetTransform();
+        Transform& t = rb->GetObject().GetTransform();
         if (UnderPlainParents(t)) {
             t.SetLocalPosition(pose.position);
             t.SetLocalRotation(pose.rotation);

@@ -3,19 +3,19 @@
 namespace engine {
 
 void PhysicsEventQueue::Push(const TriggerEvent& event) {
-    Entry& entry = entries_.emplace_back();
-    entry.trigger = event;
+    entries_.push_back({false, event});
 }
 
 void PhysicsEventQueue::Push(const ContactEvent& event) {
-    Entry& entry = entries_.emplace_back();
-    entry.isContact = true;
-    entry.contact = event;
+    entries_.push_back({false, event});
 }
 
 bool PhysicsEventQueue::Names(const Entry& entry, ColliderId collider) {
-    return entry.isContact ? entry.contact.a == collider || entry.contact.b == collider
-                           : entry.trigger.trigger == collider || entry.trigger.other == collider;
+    if (const auto* trigger = std::get_if<TriggerEvent>(&entry.event)) {
+        return trigger->trigger == collider || trigger->other == collider;
+    }
+    const ContactEvent& contact = std::get<ContactEvent>(entry.event);
+    return contact.a == collider || contact.b == collider;
 }
 
 void PhysicsEventQueue::Deliver(PhysicsEventListener* listener) {
@@ -28,15 +28,17 @@ void PhysicsEventQueue::Deliver(PhysicsEventListener* listener) {
         }
     } reset{*this};
     while (next_ < entries_.size()) {
-        // A copy: the handler may push, which can move the entries.
-        const Entry entry = entries_[next_++];
+        const Entry& entry = entries_[next_++];
         if (entry.dropped || listener == nullptr) {
             continue;
         }
-        if (entry.isContact) {
-            listener->OnContactEnter(entry.contact);
+        // A copy of the event: the handler may push, which can move the entries.
+        if (const auto* trigger = std::get_if<TriggerEvent>(&entry.event)) {
+            const TriggerEvent event = *trigger;
+            listener->OnTrigger(event);
         } else {
-            listener->OnTrigger(entry.trigger);
+            const ContactEvent event = std::get<ContactEvent>(entry.event);
+            listener->OnContactEnter(event);
         }
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <variant>
 #include <vector>
 
 #include "platform/physics/PhysicsEvents.h"
@@ -29,10 +30,8 @@ public:
 
 private:
     struct Entry {
-        bool isContact = false;
         bool dropped = false;
-        TriggerEvent trigger;
-        ContactEvent contact;
+        std::variant<TriggerEvent, ContactEvent> event;
     };
     static bool Names(const Entry& entry, ColliderId collider);
 
@@ -47,12 +46,13 @@ void PhysicsEventQueue::DropFor(ColliderId collider, EnterDropped&& onEnterDropp
         if (entry.dropped || !Names(entry, collider)) {
             continue;
         }
-        if (!entry.isContact && entry.trigger.phase == TriggerPhase::Leave) {
+        const auto* trigger = std::get_if<TriggerEvent>(&entry.event);
+        if (trigger != nullptr && trigger->phase == TriggerPhase::Leave) {
             continue;
         }
         entry.dropped = true;
-        if (!entry.isContact && entry.trigger.phase == TriggerPhase::Enter) {
-            onEnterDropped(entry.trigger);
+        if (trigger != nullptr && trigger->phase == TriggerPhase::Enter) {
+            onEnterDropped(*trigger);
         }
     }
 }
