@@ -16,10 +16,10 @@ namespace engine {
 
 namespace {
 
-// Gap between a sphere's surface and a sphere, box or capsule (negative when they overlap),
-// worked out directly: beads are spheres, and most triggers boxes or capsules.
-std::optional<btScalar> SphereGap(const btSphereShape& sphere, const btVector3& centre,
-                                  const btConvexShape& other, const btTransform& pose) {
+// Gap between a ball's surface and a sphere, box or capsule (negative when they overlap), worked
+// out directly: beads are spheres, and most triggers boxes or capsules.
+std::optional<btScalar> BallGap(const btVector3& centre, btScalar radius,
+                                const btConvexShape& other, const btTransform& pose) {
     const btVector3 local = pose.invXform(centre);
     btVector3 nearest(0, 0, 0);
     btScalar reach = 0;
@@ -47,20 +47,76 @@ std::optional<btScalar> SphereGap(const btSphereShape& sphere, const btVector3& 
         default:
             return std::nullopt;
     }
-    return (local - nearest).length() - sphere.getRadius() - reach;
+    return (local - nearest).length() - radius - reach;
 }
 
 std::optional<btScalar> AnalyticGap(const btConvexShape& shape0, const btTransform& pose0,
                                     const btConvexShape& shape1, const btTransform& pose1) {
     if (shape0.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
-        return SphereGap(static_cast<const btSphereShape&>(shape0), pose0.getOrigin(), shape1,
-                         pose1);
+        return BallGap(pose0.getOrigin(), static_cast<const btSphereShape&>(shape0).getRadius(),
+                       shape1, pose1);
     }
     if (shape1.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
-        return SphereGap(static_cast<const btSphereShape&>(shape1), pose1.getOrigin(), shape0,
-                         pose0);
+        return BallGap(pose1.getOrigin(), static_cast<const btSphereShape&>(shape1).getRadius(),
+                       shape0, pose0);
     }
     return std::nullopt;
+}
+
+// Shapes laid out about their origin, which lies inside them.
+bool IsCentred(const btConvexShape& shape) {
+    switch (shape.getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE:
+        case CAPSULE_SHAPE_PROXYTYPE:
+        case CYLINDER_SHAPE_PROXYTYPE:
+        case SPHERE_SHAPE_PROXYTYPE:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Whether `shape` overlaps the sphere, box or capsule `volume`, where its bounds alone tell: its
+// bounding sphere clear of the volume, or its centre inside. Most shapes near a trigger are one
+// or the other, and need no GJK. Empty when the bounds cannot tell.
+std::optional<bool> OverlapFromBounds(const btConvexShape& shape, const btTransform& pose,
+                                      const btConvexShape& volume, const btTransform& volumePose) {
+    btVector3 centre;
+    btScalar radius = 0;
+    shape.getBoundingSphere(centre, radius);
+    const std::optional<btScalar> clearance = BallGap(pose(centre), radius, volume, volumePose);
+    if (!clearance) {
+        return std::nullopt;
+    }
+    if (*clearance > 0) {
+        return false;
+    }
+    if (IsCentred(shape) && *BallGap(pose.getOrigin(), 0, volume, volumePose) <= 0) {
+        return true;
+    }
+    return std::nullopt;
+}
+
+// Leaves the trigger's answer in the manifold: one point where Bullet's manifold result would put
+// it (normal and point on body 1 as given to it, the pieces' indices), without the friction,
+// restitution and point-cache matching it works out, which nothing reads for a trigger.
+void MarkOverlap(btPersistentManifold& manifold, const btCollisionObjectWrapper& body0,
+                 const btCollisionObjectWrapper& body1, const btVector3& normal,
+                 const btVector3& onBody1, btScalar depth) {
+    const bool swapped = manifold.getBody0() != body0.getCollisionObject();
+    const btCollisionObjectWrapper& first = swapped ? body1 : body0;
+    const btCollisionObjectWrapper& second = swapped ? body0 : body1;
+    const btVector3 onBody0 = onBody1 + normal * depth;
+    btManifoldPoint point(first.getCollisionObject()->getWorldTransform().invXform(onBody0),
+                          second.getCollisionObject()->getWorldTransform().invXform(onBody1),
+                          normal, depth);
+    point.m_positionWorldOnA = onBody0;
+    point.m_positionWorldOnB = onBody1;
+    point.m_partId0 = first.m_partId;
+    point.m_partId1 = second.m_partId;
+    point.m_index0 = first.m_index;
+    point.m_index1 = second.m_index;
+    manifold.addManifoldPoint(point);
 }
 
 }  // namespace
@@ -73,10 +129,14 @@ TriggerOverlapAlgorithm::TriggerOverlapAlgorithm(const btCollisionAlgorithmConst
 void TriggerOverlapAlgorithm::processCollision(const btCollisionObjectWrapper* body0,
                                                const btCollisionObjectWrapper* body1,
                                                const btDispatcherInfo&, btManifoldResult* result) {
+    btPersistentManifold& manifold = *manifold_.Get();
     if (manifold_.Owned()) {
-        manifold_.Get()->clearManifold();  // only this step's answer counts
+        manifold.clearManifold();  // only this step's answer counts
     }
-    result->setPersistentManifold(manifold_.Get());
+    result->setPersistentManifold(&manifold);
+    const auto mark = [&](const btVector3& normal, const btVector3& onBody1, btScalar depth) {
+        MarkOverlap(manifold, *body0, *body1, normal, onBody1, depth);
+    };
     const auto* shape0 = static_cast<const btConvexShape*>(body0->getCollisionShape());
     const auto* shape1 = static_cast<const btConvexShape*>(body1->getCollisionShape());
     const btTransform& pose0 = body0->getWorldTransform();
@@ -86,11 +146,23 @@ void TriggerOverlapAlgorithm::processCollision(const btCollisionObjectWrapper* b
             const btVector3 between = pose0.getOrigin() - pose1.getOrigin();
             const btVector3 normal =
                 between.length2() > SIMD_EPSILON ? between.normalized() : btVector3(0, 1, 0);
-            result->addContactPoint(normal, pose1.getOrigin(), *gap);
+            mark(normal, pose1.getOrigin(), *gap);
         }
         return;
     }
     const btScalar margins = shape0->getMargin() + shape1->getMargin();
+    const bool triggerIs0 = !body0->getCollisionObject()->hasContactResponse();
+    const std::optional<bool> bounded = triggerIs0
+                                            ? OverlapFromBounds(*shape1, pose1, *shape0, pose0)
+                                            : OverlapFromBounds(*shape0, pose0, *shape1, pose1);
+    if (bounded == false) {
+        return;
+    }
+    if (bounded == true) {
+        // A stand-in point, as for cores that overlap below: triggers want yes or no.
+        mark(btVector3(0, 1, 0), pose1.getOrigin(), -margins);
+        return;
+    }
     btGjkEpaSolver2::sResults gjk;
     if (btGjkEpaSolver2::Distance(shape0, pose0, shape1, pose1,
                                   pose1.getOrigin() - pose0.getOrigin(), gjk)) {
@@ -99,12 +171,12 @@ void TriggerOverlapAlgorithm::processCollision(const btCollisionObjectWrapper* b
             // From shape 1 towards shape 0, as Bullet's normals on body B point.
             btVector3 normal = gjk.witnesses[0] - gjk.witnesses[1];
             normal = normal.length2() > SIMD_EPSILON ? normal.normalized() : btVector3(0, 1, 0);
-            result->addContactPoint(normal, gjk.witnesses[1] + normal * shape1->getMargin(), gap);
+            mark(normal, gjk.witnesses[1] + normal * shape1->getMargin(), gap);
         }
         return;
     }
     // The cores overlap (or GJK gave up, which happens only when they all but touch).
-    result->addContactPoint(btVector3(0, 1, 0), pose1.getOrigin(), -margins);
+    mark(btVector3(0, 1, 0), pose1.getOrigin(), -margins);
 }
 
 btScalar TriggerOverlapAlgorithm::calculateTimeOfImpact(btCollisionObject*, btCollisionObject*,

@@ -14,7 +14,9 @@ namespace engine {
 /// Tells whether a trigger and a convex shape overlap, from their exact shapes (GJK distance of
 /// the shapes' cores against their margins), and leaves one point in the pair's manifold when
 /// they do: distance 0 or less. Nothing more is needed by trigger events, and it never runs the
-/// costly penetration solver for a shape deep inside a trigger.
+/// costly penetration solver for a shape deep inside a trigger. A sphere meets a sphere, box or
+/// capsule trigger directly; any other shape first by its bounds, which settle most pairs (the
+/// bounding sphere clear of the trigger, or the shape's centre inside), GJK deciding the rest.
 class TriggerOverlapAlgorithm final : public btCollisionAlgorithm {
 public:
     TriggerOverlapAlgorithm(const btCollisionAlgorithmConstructionInfo& info,
