@@ -177,12 +177,22 @@ void AutoPlayerMap::Spread(engine::Vec3 fromWorld) {
     if (start == start_)
         return;  // the routes from this cell are the ones worked out (or being worked out)
     start_ = start;
-    cost_.assign(cells_.size(), kInfinity);
-    from_.assign(cells_.size(), -1);
-    settled_.assign(cells_.size(), 0);
-    wanted_.assign(cells_.size(), 0);
+    if (cost_.size() != cells_.size()) {
+        cost_.assign(cells_.size(), kInfinity);
+        from_.assign(cells_.size(), -1);
+        settled_.assign(cells_.size(), 0);
+        wanted_.assign(cells_.size(), 0);
+    }
+    // Only the cells the last spread gave a cost have anything to forget.
+    for (int at : touched_) {
+        cost_[static_cast<size_t>(at)] = kInfinity;
+        from_[static_cast<size_t>(at)] = -1;
+        settled_[static_cast<size_t>(at)] = 0;
+    }
+    touched_.clear();
     open_.clear();
     cost_[static_cast<size_t>(start)] = 0;
+    touched_.push_back(start);
     open_.push_back(Entry(0.0f, start));
 }
 
@@ -204,6 +214,8 @@ int AutoPlayerMap::SettleNext() {
             const auto next = static_cast<size_t>(at + offsets[k]);
             const float reached = cost + (diagonal[k] ? diagonalStep_[next] : straightStep_[next]);
             if (reached < cost_[next]) {
+                if (std::isinf(cost_[next]))
+                    touched_.push_back(static_cast<int>(next));
                 cost_[next] = reached;
                 from_[next] = at;
                 open_.push_back(Entry(reached, static_cast<int>(next)));

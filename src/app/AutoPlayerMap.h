@@ -87,6 +87,7 @@ private:
     std::vector<int> from_;
     std::vector<std::uint8_t> settled_;
     std::vector<std::uint64_t> open_;
+    std::vector<int> touched_;          // the cells this spread has given a cost
     std::vector<int> askedCells_;       // the cells `Cheapest` looks at
     std::vector<std::uint8_t> wanted_;  // marks them while it settles
 };
