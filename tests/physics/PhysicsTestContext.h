@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -14,6 +15,8 @@ public:
     std::vector<ContactEvent> contacts;
     std::function<void(const TriggerEvent&)> onTrigger;
     std::function<void(const ContactEvent&)> onContact;
+    /// When set, which pairs' stays the listener takes (by the colliders' user data).
+    std::function<bool(std::uint64_t, std::uint64_t)> takesStays;
 
     void OnTrigger(const TriggerEvent& event) override {
         triggers.push_back(event);
@@ -26,6 +29,9 @@ public:
         if (onContact) {
             onContact(event);
         }
+    }
+    bool TakesStays(std::uint64_t trigger, std::uint64_t other) override {
+        return !takesStays || takesStays(trigger, other);
     }
     void Clear() {
         triggers.clear();

@@ -105,6 +105,33 @@ TEST(PhysicsWorldTriggers, ShapesCrossingABoxTriggerEnterStayEveryStepAndLeaveOn
     }
 }
 
+TEST(PhysicsWorldTriggers, StaysAListenerDoesNotTakeAreLeftOutButTheOverlapGoesOn) {
+    PhysicsTestContext t(Weightless());
+    const ColliderId trigger = t.BoxTrigger({0, 0, 0}, {1, 1, 1});
+    t.world.SetUserData(trigger, 7);
+    const ColliderId heard =
+        t.ColliderOf(FreeBody(t.world, ShapeDesc::Sphere(0.1f), {-0.3f, 0, 0}));
+    const ColliderId unheard =
+        t.ColliderOf(FreeBody(t.world, ShapeDesc::Sphere(0.1f), {0.3f, 0, 0}));
+    t.world.SetUserData(heard, 1);
+    t.world.SetUserData(unheard, 2);
+    t.events.takesStays = [](std::uint64_t a, std::uint64_t b) { return a == 7 && b == 1; };
+    t.Step(5);
+    EXPECT_EQ(t.events.Count(TriggerPhase::Enter, trigger, heard), 1);
+    EXPECT_EQ(t.events.Count(TriggerPhase::Enter, trigger, unheard), 1);
+    EXPECT_EQ(t.events.Count(TriggerPhase::Stay, trigger, heard), 4);
+    EXPECT_EQ(t.events.Count(TriggerPhase::Stay, trigger, unheard), 0);
+
+    t.events.takesStays = nullptr;
+    t.Step(2);
+    EXPECT_EQ(t.events.Count(TriggerPhase::Stay, trigger, unheard), 2)
+        << "the pair still touched while its stays were left out";
+    EXPECT_EQ(t.events.Count(TriggerPhase::Enter, trigger, unheard), 1) << "no second enter";
+    t.world.DestroyCollider(unheard);
+    t.Step();
+    EXPECT_EQ(t.events.Count(TriggerPhase::Leave, trigger, unheard), 1);
+}
+
 TEST(PhysicsWorldTriggers, EveryWayAnOverlapEndsReportsOneLeaveAndThenNothing) {
     enum class Ending {
         MoveOut,

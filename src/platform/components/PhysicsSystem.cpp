@@ -130,10 +130,12 @@ void PhysicsSystem::ForEachReceiver(uint8_t call, Collider& c, Rigidbody* body, 
         callAll(body->GetObject());
 }
 
-uint8_t PhysicsSystem::CallsOf(ColliderEntry& entry) const {
+inline uint8_t PhysicsSystem::CallsOf(ColliderEntry& entry) const {
+    return entry.callsAt == Object::ComponentsAttached() + 1 ? entry.calls : RefreshCalls(entry);
+}
+
+uint8_t PhysicsSystem::RefreshCalls(ColliderEntry& entry) const {
     const uint64_t attached = Object::ComponentsAttached();
-    if (entry.callsAt == attached + 1)
-        return entry.calls;
     auto of = [](const Object& o) {
         uint8_t calls = 0;
         for (size_t i = 0; i < o.ComponentCount(); ++i)
@@ -448,6 +450,16 @@ void PhysicsSystem::Step(float /*seconds*/) {
     freeColliderSlots_.insert(freeColliderSlots_.end(), pendingFreeColliders_.begin(),
                               pendingFreeColliders_.end());
     pendingFreeColliders_.clear();
+}
+
+bool PhysicsSystem::TakesStays(uint64_t triggerUserData, uint64_t otherUserData) {
+    if (triggerUserData == 0 || triggerUserData > colliders_.size() || otherUserData == 0 ||
+        otherUserData > colliders_.size())
+        return false;
+    ColliderEntry& trigger = colliders_[triggerUserData - 1];
+    ColliderEntry& other = colliders_[otherUserData - 1];
+    return trigger.component != nullptr && other.component != nullptr &&
+           ((CallsOf(trigger) | CallsOf(other)) & Component::kTriggerStayCall) != 0;
 }
 
 void PhysicsSystem::OnTrigger(const TriggerEvent& e) {

@@ -75,6 +75,10 @@ private:
 
     void OnTrigger(const TriggerEvent& event) override;
     void OnContactEnter(const ContactEvent& event) override;
+    /// False when no component of either side's objects takes stays: most overlaps (beads in
+    /// their compartments) have nobody listening to them, only the tube's volume does. A
+    /// component attached during a step's calls may hear stays only from the next step on.
+    [[nodiscard]] bool TakesStays(uint64_t triggerUserData, uint64_t otherUserData) override;
     void PushTransforms();
     void PullTransforms();
     ColliderDesc DescribeCollider(Collider& c, Rigidbody* body);
@@ -89,6 +93,7 @@ private:
     /// The calls (Component::PhysicsCall flags) that components of the entry's collider's
     /// object and of its body's may take; kept until a component is attached anywhere.
     [[nodiscard]] uint8_t CallsOf(ColliderEntry& entry) const;
+    uint8_t RefreshCalls(ColliderEntry& entry) const;
 
     Scene& scene_;
     PhysicsWorld world_;

@@ -56,6 +56,12 @@ public:
     virtual void OnTrigger(const TriggerEvent& event) = 0;
     /// Two solid colliders started touching.
     virtual void OnContactEnter(const ContactEvent& event) = 0;
+    /// Whether the listener takes the stays of a trigger and another collider (by their user
+    /// data); asked when a step's events are queued, so a stay it does not take is never queued.
+    [[nodiscard]] virtual bool TakesStays(std::uint64_t /*triggerUserData*/,
+                                          std::uint64_t /*otherUserData*/) {
+        return true;
+    }
 };
 
 }  // namespace engine

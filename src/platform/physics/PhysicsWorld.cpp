@@ -114,7 +114,7 @@ void PhysicsWorld::Step(PhysicsEventListener* listener) {
     }
     FinishBodies();
     CollectPairs();
-    QueueStepEvents();
+    QueueStepEvents(listener);
     QuietStaticTriggers();
     DeliveryScope scope(delivering_);
     events_.Deliver(listener);

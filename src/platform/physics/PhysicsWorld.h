@@ -227,7 +227,7 @@ private:
     void CollectPairs();
     void AddTriggerPoints(btPersistentManifold& manifold, bool triggerIsBody0);
     void AddContactPoints(const btPersistentManifold& manifold);
-    void QueueStepEvents();
+    void QueueStepEvents(PhysicsEventListener* listener);
     [[nodiscard]] ColliderId ColliderOf(const btCollisionObject& object, int piece) const;
     [[nodiscard]] bool IsSinglePiece(const btCollisionObject& object) const;
     [[nodiscard]] bool WasAwake(const btCollisionObject& object) const;

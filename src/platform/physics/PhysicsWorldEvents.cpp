@@ -152,13 +152,16 @@ void PhysicsWorld::QuietStaticTriggers() {
     wokenTriggers_.clear();
 }
 
-void PhysicsWorld::QueueStepEvents() {
+void PhysicsWorld::QueueStepEvents(PhysicsEventListener* listener) {
     triggerPairs_.EndStep(
         [this](const TouchingPair& pair) {
             events_.Push(MakeTriggerEvent(TriggerPhase::Enter, pair));
         },
-        [this](const TouchingPair& pair) {
-            events_.Push(MakeTriggerEvent(TriggerPhase::Stay, pair));
+        [this, listener](const TouchingPair& pair) {
+            if (listener == nullptr || listener->TakesStays(colliders_[pair.a.index].userData,
+                                                            colliders_[pair.b.index].userData)) {
+                events_.Push(MakeTriggerEvent(TriggerPhase::Stay, pair));
+            }
         },
         [this](const TouchingPair& pair) {
             events_.Push(MakeTriggerEvent(TriggerPhase::Leave, pair));
