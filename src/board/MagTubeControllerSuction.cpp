@@ -49,7 +49,9 @@ void MagTubeController::OnTriggerStay(engine::Collider& other) {
     BallController* ball = BallController::FromCollider(other);
     if (ball == nullptr)
         return;
-    const float height = ball->GetTransform().Position().y;
+    // Only a bead that is or may be made smaller needs its height (a walk up the tube).
+    const bool scalable = ball->downScaled || ball->defaultScale > downScaleThreshold;
+    const float height = scalable ? ball->GetTransform().Position().y : 0;
     if (GetScene().input.GetMouseButton() && !MagTubeIsOff && IsOfKind(*ball) &&
         !ball->ballIsReturningToBoard) {
         if (ball->isHome) {
