@@ -179,7 +179,7 @@ BulletContext::BulletContext(const PhysicsSettings& settings) {
         std::make_unique<PresizedConstraintSolver>(settings.expectedBodies, settings.expectedPairs);
     world_ = std::make_unique<SleepAwareDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                        solver_.get(), configuration_.get(),
-                                                       settings.freshSphereContacts);
+                                                       settings);
     // Only moving objects need their bounds refreshed; the world refreshes moved statics itself.
     world_->setForceUpdateAllAabbs(false);
     // Bodies and the colliders that are objects of their own.

@@ -11,9 +11,9 @@ SleepAwareDynamicsWorld::SleepAwareDynamicsWorld(btDispatcher* dispatcher,
                                                  btBroadphaseInterface* broadphase,
                                                  btConstraintSolver* solver,
                                                  btCollisionConfiguration* configuration,
-                                                 bool freshSphereContacts)
+                                                 const PhysicsSettings& settings)
     : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration),
-      freshSphereContacts_(freshSphereContacts) {}
+      freshSphereContacts_(settings.freshSphereContacts) {}
 
 void SleepAwareDynamicsWorld::solveConstraints(btContactSolverInfo& info) {
     if (freshSphereContacts_) {

@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/physics/PhysicsSettings.h"
+
 namespace engine {
 
 /// Bullet's discrete world, except that the motion of sleeping bodies is not predicted each step,
@@ -16,7 +18,7 @@ class SleepAwareDynamicsWorld final : public btDiscreteDynamicsWorld {
 public:
     SleepAwareDynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
                             btConstraintSolver* solver, btCollisionConfiguration* configuration,
-                            bool freshSphereContacts);
+                            const PhysicsSettings& settings);
 
     void solveConstraints(btContactSolverInfo& info) override;
 
