@@ -27,6 +27,8 @@ std::string SettingsProblem(const PhysicsSettings& s) {
         out << "splitImpulseDepth must be 0 or more, got " << s.splitImpulseDepth;
     } else if (!AtLeast(s.sleepLinearVelocity, 0) || !AtLeast(s.sleepAngularVelocity, 0)) {
         out << "sleeping thresholds must be 0 or more";
+    } else if (s.sleepSteps < 0 || s.sleepSteps > 600) {
+        out << "sleepSteps must be 0 to 600, got " << s.sleepSteps;
     } else if (!AtLeast(s.sleepTime, 0)) {
         out << "sleepTime must be 0 or more, got " << s.sleepTime;
     } else if (!AtLeast(s.margin, 0)) {

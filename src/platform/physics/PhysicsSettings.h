@@ -21,12 +21,19 @@ struct PhysicsSettings {
     /// Contacts penetrating deeper than this (world units) are pushed apart without adding
     /// velocity; shallower ones are corrected by velocity. Small bodies want it small.
     float splitImpulseDepth = 0.004f;
-    /// A body slower than this (world units per second) may fall asleep.
+    /// Sleep is judged by how far a body moved, not by its speed at one instant: a body falls
+    /// asleep once it has stayed, for sleepTime, within the distance it would cover in
+    /// sleepSteps steps at this speed (world units per second) of where that time began. At rest
+    /// in a deep pile a bead still moves by about a step of gravity and back each step (0.01 to
+    /// 0.02 units at the game's scale), so that its speed never stays low. Zero: never sleeps.
     float sleepLinearVelocity = 0.16f;
-    /// A body turning slower than this (radians per second) may fall asleep.
+    /// Likewise the turn allowed over sleepTime: sleepSteps steps at this speed, in radians per
+    /// second. Zero: never sleeps.
     float sleepAngularVelocity = 1.0f;
-    /// Seconds a body must stay slow before it sleeps. Bullet keeps this process-wide, so the
-    /// most recently created world sets it for all.
+    /// Steps' worth of travel at the sleep speeds that a resting body may wander over sleepTime;
+    /// 8 steps at the defaults allow 0.021 world units and 0.13 radians.
+    int sleepSteps = 8;
+    /// Seconds a body must stay within its bounds before it sleeps; zero: never sleeps.
     float sleepTime = 1.0f;
     /// Gives the solver only the contact point found this step between a sphere and a convex
     /// shape. Bullet's older points stay behind a rolling sphere and turn it forward, so that

@@ -8,6 +8,7 @@
 #include "platform/physics/BulletContext.h"
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/PhysicsRecords.h"
+#include "platform/physics/SleepAwareDynamicsWorld.h"
 
 namespace engine {
 
@@ -178,8 +179,11 @@ void PhysicsWorld::PrepareSubstep(int substep) {
 
 void PhysicsWorld::FinishBodies() {
     movedBodies_.clear();
+    // The world Bullet steps is always this one (BulletContext).
+    auto& world = static_cast<SleepAwareDynamicsWorld&>(bullet_->World());
     for (const BodyRecord& record : bodies_) {
-        if (record.body && record.enabled && !record.kinematic && record.body->isActive()) {
+        if (record.body && record.enabled && !record.kinematic &&
+            (world.TakeFellAsleep(record.body->getUserIndex()) || record.body->isActive())) {
             movedBodies_.push_back({record.id, record.userData});
         }
     }

@@ -128,7 +128,8 @@ public:
     /// Takes the body and its colliders out of the simulation (their overlaps end with leaves),
     /// or puts them back.
     void SetBodyEnabled(BodyId body, bool enabled);
-    /// True while Bullet has put the body to sleep.
+    /// True while the body sleeps: it stayed within a small distance of one place for
+    /// PhysicsSettings::sleepTime (see SleepAwareDynamicsWorld), and nothing woke it since.
     [[nodiscard]] bool IsSleeping(BodyId body) const;
     void WakeUp(BodyId body);
     [[nodiscard]] std::uint64_t GetUserData(BodyId body) const;
@@ -190,8 +191,8 @@ public:
         BodyId id;
         std::uint64_t userData = 0;
     };
-    /// The dynamic bodies awake after the last step, in slot order: the only ones it moved
-    /// (sleeping bodies keep their pose).
+    /// The dynamic bodies awake after the last step or fallen asleep at its end, in slot order:
+    /// the only ones it moved (sleeping bodies keep their pose).
     [[nodiscard]] const std::vector<MovedBody>& MovedBodies() const { return movedBodies_; }
 
 private:

@@ -1,11 +1,48 @@
 #include "platform/physics/SleepAwareDynamicsWorld.h"
 
+#include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
+#include <BulletCollision/CollisionShapes/btCollisionShape.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include "platform/physics/BulletContext.h"
 #include "platform/physics/SphereContacts.h"
 
 namespace engine {
+
+namespace {
+
+// A body that left its window within this many steps counts as moving: it wakes the sleepers it
+// reaches. A slow roll leaves a small window only every few steps.
+constexpr std::uint8_t kMovingSteps = 8;
+
+bool IsBody(const btCollisionObject& object) {
+    return object.getUserIndex2() == kBodyObject && object.getUserIndex() >= 0;
+}
+
+bool IsSleepingDynamic(const btCollisionObject& object) {
+    return object.getActivationState() == ISLAND_SLEEPING && !object.isStaticOrKinematicObject() &&
+           IsBody(object);
+}
+
+// The mass whose inverse Bullet computes as exactly `inverse`, so that a body given back its mass
+// moves as it did.
+btScalar MassWithInverse(btScalar inverse) {
+    btScalar mass = 1 / inverse;
+    for (int i = 0; i < 4 && 1 / mass != inverse; ++i) {
+        mass = std::nextafter(mass, 1 / mass > inverse ? HUGE_VALF : 0.0f);
+    }
+    return mass;
+}
+
+// Trace of a * b transposed: 1 + 2 cos of the angle between the two rotations.
+btScalar TurnTrace(const btMatrix3x3& a, const btMatrix3x3& b) {
+    return a[0].dot(b[0]) + a[1].dot(b[1]) + a[2].dot(b[2]);
+}
+
+}  // namespace
 
 SleepAwareDynamicsWorld::SleepAwareDynamicsWorld(btDispatcher* dispatcher,
                                                  btBroadphaseInterface* broadphase,
@@ -13,13 +50,170 @@ SleepAwareDynamicsWorld::SleepAwareDynamicsWorld(btDispatcher* dispatcher,
                                                  btCollisionConfiguration* configuration,
                                                  const PhysicsSettings& settings)
     : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration),
-      freshSphereContacts_(settings.freshSphereContacts) {}
+      freshSphereContacts_(settings.freshSphereContacts),
+      sleepTime_(settings.sleepTime) {
+    const float steps = static_cast<float>(settings.sleepSteps);
+    const float distance = settings.sleepLinearVelocity * settings.fixedStep * steps;
+    const float angle =
+        std::min(settings.sleepAngularVelocity * settings.fixedStep * steps, SIMD_PI);
+    sleepDistance2_ = distance * distance;
+    // No turn at all is allowed when the angle is zero: the trace can never exceed 3.
+    sleepTurnTrace_ = angle > 0 ? 1 + 2 * std::cos(angle) : 4.0f;
+    windows_.reserve(static_cast<std::size_t>(settings.expectedBodies));
+}
+
+void SleepAwareDynamicsWorld::addRigidBody(btRigidBody* body, int group, int mask) {
+    btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+    if (!IsBody(*body)) {
+        return;
+    }
+    const auto slot = static_cast<std::size_t>(body->getUserIndex());
+    if (slot >= windows_.size()) {
+        windows_.resize(slot + 1);
+    }
+    // A ball turning about its centre moves none of its surface: only where it is counts.
+    const bool ball = body->getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE;
+    windows_[slot] = {body->getWorldTransform(), kMovingSteps, !ball};
+}
+
+SleepAwareDynamicsWorld::SleepWindow* SleepAwareDynamicsWorld::WindowOf(
+    const btCollisionObject& object) {
+    const auto slot = static_cast<std::size_t>(object.getUserIndex());
+    return IsBody(object) && slot < windows_.size() ? &windows_[slot] : nullptr;
+}
+
+bool SleepAwareDynamicsWorld::TakeFellAsleep(int slot) {
+    const auto index = static_cast<std::size_t>(slot);
+    if (index >= windows_.size() || !windows_[index].fellAsleep) {
+        return false;
+    }
+    windows_[index].fellAsleep = false;
+    return true;
+}
+
+bool SleepAwareDynamicsWorld::IsMoving(const btCollisionObject& object) {
+    const SleepWindow* window = WindowOf(object);
+    return window == nullptr || window->stepsSinceMoved < kMovingSteps;
+}
+
+bool SleepAwareDynamicsWorld::InsideWindow(const SleepWindow& window,
+                                           const btTransform& pose) const {
+    return (pose.getOrigin() - window.start.getOrigin()).length2() < sleepDistance2_ &&
+           (!window.turnCounts ||
+            TurnTrace(pose.getBasis(), window.start.getBasis()) > sleepTurnTrace_);
+}
+
+void SleepAwareDynamicsWorld::calculateSimulationIslands() {
+    if (sleepers_ > 0) {
+        WakeSleepersReached();
+        HoldSleepersTouched();
+    }
+    btDiscreteDynamicsWorld::calculateSimulationIslands();
+}
+
+void SleepAwareDynamicsWorld::WakeSleepersReached() {
+    btOverlappingPairCache& pairs = *getBroadphase()->getOverlappingPairCache();
+    const int count = pairs.getNumOverlappingPairs();
+    btBroadphasePair* pair = count > 0 ? pairs.getOverlappingPairArrayPtr() : nullptr;
+    for (int i = 0; i < count; ++i) {
+        auto* a = static_cast<btCollisionObject*>(pair[i].m_pProxy0->m_clientObject);
+        auto* b = static_cast<btCollisionObject*>(pair[i].m_pProxy1->m_clientObject);
+        const bool sleepingA = IsSleepingDynamic(*a);
+        if (sleepingA == IsSleepingDynamic(*b)) {
+            continue;
+        }
+        btCollisionObject& sleeper = sleepingA ? *a : *b;
+        const btCollisionObject& other = sleepingA ? *b : *a;
+        if (!other.hasContactResponse() || other.isStaticObject() || !other.isActive()) {
+            continue;
+        }
+        if (other.isKinematicObject() || IsMoving(other)) {
+            sleeper.activate();
+        }
+    }
+}
+
+void SleepAwareDynamicsWorld::HoldSleepersTouched() {
+    // Without mass a sleeper is a fixed body to the solver and joins no island; its neighbours'
+    // contacts with it still go to their own island's solve.
+    btOverlappingPairCache& pairs = *getBroadphase()->getOverlappingPairCache();
+    const int count = pairs.getNumOverlappingPairs();
+    btBroadphasePair* pair = count > 0 ? pairs.getOverlappingPairArrayPtr() : nullptr;
+    for (int i = 0; i < count; ++i) {
+        auto* a = static_cast<btCollisionObject*>(pair[i].m_pProxy0->m_clientObject);
+        auto* b = static_cast<btCollisionObject*>(pair[i].m_pProxy1->m_clientObject);
+        const bool sleepingA = IsSleepingDynamic(*a);
+        if (sleepingA == IsSleepingDynamic(*b)) {
+            continue;
+        }
+        btRigidBody* sleeper = btRigidBody::upcast(sleepingA ? a : b);
+        const btCollisionObject& other = sleepingA ? *b : *a;
+        if (!other.hasContactResponse() || other.isStaticOrKinematicObject() || !other.isActive()) {
+            continue;
+        }
+        held_.push_back({sleeper, sleeper->getInvMass(), sleeper->getInvInertiaDiagLocal()});
+        sleeper->setMassProps(0, btVector3(0, 0, 0));
+    }
+}
+
+void SleepAwareDynamicsWorld::ReleaseHeldSleepers() {
+    for (const HeldSleeper& held : held_) {
+        btRigidBody& body = *held.body;
+        body.setMassProps(MassWithInverse(held.inverseMass), btVector3(0, 0, 0));
+        body.setInvInertiaDiagLocal(held.inverseInertia);
+        body.setGravity(body.getGravity());
+    }
+    held_.clear();
+}
 
 void SleepAwareDynamicsWorld::solveConstraints(btContactSolverInfo& info) {
     if (freshSphereContacts_) {
         KeepFreshSphereContacts(*getDispatcher());
     }
     btDiscreteDynamicsWorld::solveConstraints(info);
+    ReleaseHeldSleepers();
+}
+
+void SleepAwareDynamicsWorld::updateActivationState(btScalar timeStep) {
+    sleepers_ = 0;
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody& body = *m_nonStaticRigidBodies[i];
+        const int state = body.getActivationState();
+        if (body.isStaticOrKinematicObject() || state == DISABLE_DEACTIVATION ||
+            state == DISABLE_SIMULATION) {
+            continue;
+        }
+        if (state == ISLAND_SLEEPING) {
+            ++sleepers_;
+            continue;
+        }
+        SleepWindow* window = WindowOf(body);
+        if (window == nullptr) {
+            // Not one of PhysicsWorld's bodies: Bullet's own rule, per body.
+            body.updateDeactivation(timeStep);
+            body.setActivationState(body.wantsSleeping() ? ISLAND_SLEEPING : ACTIVE_TAG);
+            continue;
+        }
+        const btTransform& pose = body.getWorldTransform();
+        if (InsideWindow(*window, pose)) {
+            body.setDeactivationTime(body.getDeactivationTime() + timeStep);
+            window->stepsSinceMoved =
+                std::min<std::uint8_t>(window->stepsSinceMoved + 1, kMovingSteps);
+        } else {
+            window->start = pose;
+            window->stepsSinceMoved = 0;
+            body.setDeactivationTime(0);
+        }
+        if (sleepTime_ > 0 && body.getDeactivationTime() >= sleepTime_) {
+            window->fellAsleep = true;
+            body.setActivationState(ISLAND_SLEEPING);
+            body.setLinearVelocity(btVector3(0, 0, 0));
+            body.setAngularVelocity(btVector3(0, 0, 0));
+            ++sleepers_;
+        } else {
+            body.setActivationState(ACTIVE_TAG);
+        }
+    }
 }
 
 void SleepAwareDynamicsWorld::RemoveRetiredObjects(
