@@ -4,6 +4,8 @@
 #include <BulletDynamics/ConstraintSolver/btSolverConstraint.h>
 #include <emmintrin.h>
 
+#include <limits>
+
 namespace engine {
 
 // One row of the sequential-impulse solver, solved with four-wide SSE arithmetic. Bullet as built
@@ -69,6 +71,30 @@ inline btScalar Wanted(btScalar rhs, btScalar applied, const btSolverConstraint&
     return delta;
 }
 
+// Above anything a sum can be, infinity included.
+constexpr btScalar kNoUpperLimit = std::numeric_limits<btScalar>::infinity();
+
+inline __m128 Blend(__m128 mask, __m128 yes, __m128 no) {
+    return _mm_or_ps(_mm_and_ps(mask, yes), _mm_andnot_ps(mask, no));
+}
+
+// Bullet's limits on a row's impulse, taken without jumps (whether a row lands below, inside or
+// above its limits is beyond a branch predictor): the sum of the applied impulse and the change
+// held between the limits goes into `applied`, and the change that makes it is returned.
+inline btScalar Limit(btScalar& applied, btScalar delta, btScalar lower, btScalar upper) {
+    const __m128 before = _mm_set_ss(applied);
+    const __m128 change = _mm_set_ss(delta);
+    const __m128 low = _mm_set_ss(lower);
+    const __m128 high = _mm_set_ss(upper);
+    const __m128 sum = _mm_add_ss(before, change);
+    const __m128 below = _mm_cmplt_ss(sum, low);
+    const __m128 above = _mm_andnot_ps(below, _mm_cmpgt_ss(sum, high));
+    const __m128 limit = Blend(above, high, low);
+    const __m128 held = _mm_or_ps(below, above);
+    applied = _mm_cvtss_f32(Blend(held, limit, sum));
+    return _mm_cvtss_f32(Blend(held, _mm_sub_ss(limit, before), change));
+}
+
 inline __m128 VelocitySums(const btSolverBody& a, const btSolverBody& b,
                            const btSolverConstraint& c) {
     return RowVelocities(_mm_mul_ps(Load(c.m_contactNormal1), Load(a.m_deltaLinearVelocity)),
@@ -91,31 +117,22 @@ inline void ApplyVelocity(btSolverBody& a, btSolverBody& b, const btSolverConstr
 /// Solves a row whose impulse stays between its lower and upper limit (friction, rolling and
 /// spinning friction), changing the bodies' velocity deltas.
 inline btScalar SolveBoundedRow(btSolverBody& a, btSolverBody& b, btSolverConstraint& c) {
-    btScalar delta = rows::Wanted(c.m_rhs, c.m_appliedImpulse, c, rows::VelocitySums(a, b, c));
-    const btScalar sum = c.m_appliedImpulse + delta;
-    if (sum < c.m_lowerLimit) {
-        delta = c.m_lowerLimit - c.m_appliedImpulse;
-        c.m_appliedImpulse = c.m_lowerLimit;
-    } else if (sum > c.m_upperLimit) {
-        delta = c.m_upperLimit - c.m_appliedImpulse;
-        c.m_appliedImpulse = c.m_upperLimit;
-    } else {
-        c.m_appliedImpulse = sum;
-    }
+    btScalar applied = c.m_appliedImpulse;
+    const btScalar delta =
+        rows::Limit(applied, rows::Wanted(c.m_rhs, applied, c, rows::VelocitySums(a, b, c)),
+                    c.m_lowerLimit, c.m_upperLimit);
+    c.m_appliedImpulse = applied;
     rows::ApplyVelocity(a, b, c, delta);
     return rows::Residual(delta, c);
 }
 
 /// Solves a contact row: its impulse only pushes, never pulls (lower limit only).
 inline btScalar SolveContactRow(btSolverBody& a, btSolverBody& b, btSolverConstraint& c) {
-    btScalar delta = rows::Wanted(c.m_rhs, c.m_appliedImpulse, c, rows::VelocitySums(a, b, c));
-    const btScalar sum = c.m_appliedImpulse + delta;
-    if (sum < c.m_lowerLimit) {
-        delta = c.m_lowerLimit - c.m_appliedImpulse;
-        c.m_appliedImpulse = c.m_lowerLimit;
-    } else {
-        c.m_appliedImpulse = sum;
-    }
+    btScalar applied = c.m_appliedImpulse;
+    const btScalar delta =
+        rows::Limit(applied, rows::Wanted(c.m_rhs, applied, c, rows::VelocitySums(a, b, c)),
+                    c.m_lowerLimit, rows::kNoUpperLimit);
+    c.m_appliedImpulse = applied;
     rows::ApplyVelocity(a, b, c, delta);
     return rows::Residual(delta, c);
 }
@@ -131,14 +148,10 @@ inline btScalar SolvePushRow(btSolverBody& a, btSolverBody& b, btSolverConstrain
             _mm_mul_ps(rows::Load(c.m_relpos1CrossNormal), rows::Load(a.m_turnVelocity)),
             _mm_mul_ps(rows::Load(c.m_contactNormal2), rows::Load(b.m_pushVelocity)),
             _mm_mul_ps(rows::Load(c.m_relpos2CrossNormal), rows::Load(b.m_turnVelocity)));
-        delta = rows::Wanted(c.m_rhsPenetration, c.m_appliedPushImpulse, c, sums);
-        const btScalar sum = c.m_appliedPushImpulse + delta;
-        if (sum < c.m_lowerLimit) {
-            delta = c.m_lowerLimit - c.m_appliedPushImpulse;
-            c.m_appliedPushImpulse = c.m_lowerLimit;
-        } else {
-            c.m_appliedPushImpulse = sum;
-        }
+        btScalar applied = c.m_appliedPushImpulse;
+        delta = rows::Limit(applied, rows::Wanted(c.m_rhsPenetration, applied, c, sums),
+                            c.m_lowerLimit, rows::kNoUpperLimit);
+        c.m_appliedPushImpulse = applied;
         const __m128 impulse = _mm_set1_ps(delta);
         rows::Apply(a, a.m_pushVelocity, a.m_turnVelocity, c.m_contactNormal1,
                     c.m_angularComponentA, impulse);
