@@ -1,5 +1,6 @@
 // Cost of a physics step with the game's numbers: 101 beads 0.2 to 0.3 across under gravity
-// -100 on a walled board floor, one box trigger over about 20 of them. The same scene runs
+// -100 on a walled board floor, one box trigger over about 20 of them; and a pile of 1,000 of them
+// ten layers deep between higher walls, where contacts between beads dominate. The same scene runs
 // through PhysicsWorld and through plain Bullet (no layer, no events), plus variants that show
 // what each tuning choice buys. Counters: settleSteps (steps from the drop until every bead
 // sleeps, capped at 1200), awake (beads awake while measured), inTrigger (beads the trigger
@@ -28,6 +29,8 @@ constexpr Vec3 kTriggerCentre{0.8f, 0.2f, 0.8f};
 constexpr Vec3 kTriggerHalf{0.68f, 0.3f, 0.68f};
 
 struct Options {
+    /// 101 beads lie in one layer with one on top; 1,000 in ten layers.
+    int beads = kBeads;
     int iterations = 6;
     bool sleeping = true;
     float sleepLinear = 0.16f;
@@ -49,19 +52,21 @@ struct Spawn {
     float radius;
 };
 
-// Beads on a 10 x 10 grid 0.3 apart just above the floor, radii 0.10 to 0.15, one more on top:
-// created at their final non-overlapping drop positions, as the game spawns them.
-std::vector<Spawn> Spawns() {
+// Beads on a 10 x 10 grid 0.3 apart just above the floor, radii 0.10 to 0.15, one more on top,
+// or further layers of 100 0.3 above each other: created at their final non-overlapping drop
+// positions, as the game spawns them.
+std::vector<Spawn> Spawns(int beads) {
     std::uint32_t seed = 12345;
     auto next = [&seed] {
         seed = seed * 1664525u + 1013904223u;
         return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
     };
     std::vector<Spawn> spawns;
-    for (int i = 0; i < kBeads; ++i) {
+    for (int i = 0; i < beads; ++i) {
         const int row = (i % 100) / 10;
         const int column = i % 10;
-        const float y = i < 100 ? 0.3f : 0.7f;
+        const float y =
+            beads == kBeads && i == 100 ? 0.7f : 0.3f + 0.3f * static_cast<float>(i / 100);
         spawns.push_back({{-1.35f + 0.3f * static_cast<float>(column) + 0.02f * next(), y,
                            -1.35f + 0.3f * static_cast<float>(row) + 0.02f * next()},
                           0.10f + 0.05f * next()});
@@ -86,14 +91,15 @@ struct Box {
     Vec3 half;
 };
 
-// Floor with its top at y = 0, and four walls.
-std::vector<Box> Board() {
+// Floor with its top at y = 0, and four walls, 1 high for one layer of beads, 4 for a pile.
+std::vector<Box> Board(int beads) {
     const float w = kBoardHalf + 0.1f;
+    const float h = beads > kBeads ? 2.0f : 0.5f;
     return {{{0, -0.25f, 0}, {2, 0.25f, 2}},
-            {{0, 0.5f, w}, {w, 0.5f, 0.1f}},
-            {{0, 0.5f, -w}, {w, 0.5f, 0.1f}},
-            {{w, 0.5f, 0}, {0.1f, 0.5f, w}},
-            {{-w, 0.5f, 0}, {0.1f, 0.5f, w}}};
+            {{0, h, w}, {w, h, 0.1f}},
+            {{0, h, -w}, {w, h, 0.1f}},
+            {{w, h, 0}, {0.1f, h, w}},
+            {{-w, h, 0}, {0.1f, h, w}}};
 }
 
 // The floor's top face as a 32 x 32 grid of squares, two triangles each.
@@ -122,7 +128,7 @@ ShapeDesc FloorMesh() {
 class WorldScene final : public PhysicsEventListener {
 public:
     explicit WorldScene(const Options& o) : world_(Settings(o)) {
-        for (const Box& box : Board()) {
+        for (const Box& box : Board(o.beads)) {
             ColliderDesc desc;
             desc.shape = ShapeDesc::Box(box.half);
             desc.pose.position = box.centre;
@@ -139,7 +145,7 @@ public:
             trigger.isTrigger = true;
             (void)world_.CreateCollider(trigger);
         }
-        for (const Spawn& spawn : Spawns()) {
+        for (const Spawn& spawn : Spawns(o.beads)) {
             BodyDesc bead;
             bead.pose.position = spawn.position;
             bead.mass = 0.05f;
@@ -184,7 +190,7 @@ private:
         s.margin = o.margin;
         s.deterministicPairs = o.deterministicPairs;
         s.warmStarting = o.warmStarting;
-        s.expectedBodies = kBeads;
+        s.expectedBodies = o.beads;
         return s;
     }
 
@@ -208,7 +214,7 @@ public:
             world_.getSolverInfo().m_numIterations = o.iterations;
             world_.getSolverInfo().m_splitImpulsePenetrationThreshold = -0.004f;
         }
-        for (const Box& box : Board()) {
+        for (const Box& box : Board(o.beads)) {
             auto shape =
                 std::make_unique<btBoxShape>(btVector3(box.half.x, box.half.y, box.half.z));
             if (tuned) {
@@ -238,7 +244,7 @@ public:
             shapes_.push_back(std::move(triggerShape));
             objects_.push_back(std::move(trigger));
         }
-        for (const Spawn& spawn : Spawns()) {
+        for (const Spawn& spawn : Spawns(o.beads)) {
             auto shape = std::make_unique<btSphereShape>(spawn.radius);
             btVector3 inertia;
             shape->calculateLocalInertia(0.05f, inertia);
@@ -365,6 +371,7 @@ void BM_BulletDrop(benchmark::State& state, Options o, bool tuned) {
 }
 
 const Options kAwake{.sleeping = false};
+const Options kPile{.beads = 1000, .sleeping = false};
 
 }  // namespace
 
@@ -388,6 +395,9 @@ BENCHMARK_CAPTURE(BM_WorldStep, awake_no_trigger, Options{.sleeping = false, .tr
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_BulletStep, awake_no_trigger_plain_same_tuning,
                   Options{.sleeping = false, .trigger = false}, true)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_WorldStep, awake_pile_of_1000, kPile)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_BulletStep, awake_pile_of_1000_plain_same_tuning, kPile, true)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_WorldDrop, first_120_steps, Options{})->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BulletDrop, first_120_steps_plain_same_tuning, Options{}, true)
