@@ -1,5 +1,7 @@
 #include "platform/core/Handle.h"
 
+#include "platform/core/WrittenThrough.h"
+
 namespace engine {
 
 Entity::Entity() {
@@ -13,8 +15,8 @@ Entity::~Entity() {
 }
 
 EntityTable::EntityTable() {
-    entries_.reserve(kExpectedEntities);
-    free_.reserve(kExpectedEntities);
+    ReserveWrittenThrough(entries_, kExpectedEntities);
+    ReserveWrittenThrough(free_, kExpectedEntities);
 }
 
 EntityTable& EntityTable::Instance() {
