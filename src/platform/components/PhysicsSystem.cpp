@@ -102,7 +102,9 @@ bool IsGoing(const Object& o) {
 PhysicsSettings PhysicsSystem::DefaultSettings() {
     PhysicsSettings s;
     s.gravity = {0, -100, 0};
-    s.expectedBodies = 1024;
+    // The shipped game's largest level has some 210 bodies and 240 colliders at once; the
+    // tables sized for them are written through up front.
+    s.expectedBodies = 384;
     // Beads roll to a stop and boards of them sleep; the game carries back a bead that comes to
     // rest out of the tube's reach.
     s.freshSphereContacts = true;

@@ -2,12 +2,14 @@
 
 #include <stdexcept>
 
+#include "platform/core/WrittenThrough.h"
+
 namespace engine {
 
 void IdAllocator::Reserve(std::size_t count) {
-    generations_.reserve(count);
-    live_.reserve(count);
-    free_.reserve(count);
+    ReserveWrittenThrough(generations_, count);
+    ReserveWrittenThrough(live_, count);
+    ReserveWrittenThrough(free_, count);
 }
 
 IdAllocator::Slot IdAllocator::Allocate() {

@@ -1,14 +1,16 @@
 #include "platform/physics/PairTracker.h"
 
+#include "platform/core/WrittenThrough.h"
+
 namespace engine {
 
 void PairTracker::Reserve(std::size_t pairs) {
-    found_.reserve(pairs);
-    touching_.reserve(pairs);
-    next_.reserve(pairs);
-    seen_.reserve(pairs);
-    entered_.reserve(pairs);
-    forgotten_.reserve(pairs);
+    ReserveWrittenThrough(found_, pairs);
+    ReserveWrittenThrough(touching_, pairs);
+    ReserveWrittenThrough(next_, pairs);
+    ReserveWrittenThrough(seen_, pairs);
+    ReserveWrittenThrough(entered_, pairs);
+    ReserveWrittenThrough(forgotten_, pairs);
 }
 
 void PairTracker::ForgetPair(ColliderId a, ColliderId b) {

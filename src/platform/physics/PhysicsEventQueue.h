@@ -4,6 +4,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/core/WrittenThrough.h"
 #include "platform/physics/PhysicsEvents.h"
 
 namespace engine {
@@ -13,7 +14,7 @@ namespace engine {
 class PhysicsEventQueue {
 public:
     /// Makes room for `events` events up front.
-    void Reserve(std::size_t events) { entries_.reserve(events); }
+    void Reserve(std::size_t events) { ReserveWrittenThrough(entries_, events); }
     void Push(const TriggerEvent& event);
     void Push(const ContactEvent& event);
 

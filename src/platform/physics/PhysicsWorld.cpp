@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/core/WrittenThrough.h"
 #include "platform/physics/BulletContext.h"
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/PhysicsRecords.h"
@@ -36,10 +37,11 @@ PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings) : settings_(settings
     const auto expected = static_cast<std::size_t>(settings.expectedBodies);
     bodyIds_.Reserve(expected);
     colliderIds_.Reserve(2 * expected);
-    bodies_.reserve(expected);
-    colliders_.reserve(2 * expected);
-    pushedBodies_.reserve(expected);
-    movedBodies_.reserve(expected);
+    // Written through, so that the largest level's bodies take no new memory when it comes.
+    ReserveWrittenThrough(bodies_, expected);
+    ReserveWrittenThrough(colliders_, 2 * expected);
+    ReserveWrittenThrough(pushedBodies_, expected);
+    ReserveWrittenThrough(movedBodies_, expected);
     triggerPairs_.Reserve(expected);
     contactPairs_.Reserve(8 * expected);
     events_.Reserve(4 * expected);
