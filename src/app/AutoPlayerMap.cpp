@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "platform/components/Collider.h"
@@ -189,10 +190,10 @@ void AutoPlayerMap::Spread(engine::Vec3 fromWorld) {
         settled_[static_cast<size_t>(at)] = 0;
     }
     touched_.clear();
-    open_.Clear();
+    open_.clear();
     cost_[static_cast<size_t>(start)] = 0;
     touched_.push_back(start);
-    open_.Push(Entry(0.0f, start));
+    open_.push_back(Entry(0.0f, start));
 }
 
 int AutoPlayerMap::SettleNext() {
@@ -200,8 +201,10 @@ int AutoPlayerMap::SettleNext() {
     const int offsets[] = {-stride_ - 1, -stride_, -stride_ + 1, -1, 1,
                            stride_ - 1,  stride_,  stride_ + 1};
     constexpr bool diagonal[] = {true, false, true, false, false, true, false, true};
-    while (!open_.Empty()) {
-        const std::uint64_t entry = open_.Pop();
+    while (!open_.empty()) {
+        std::pop_heap(open_.begin(), open_.end(), std::greater<>());
+        const std::uint64_t entry = open_.back();
+        open_.pop_back();
         const auto at = static_cast<int>(entry & 0xffffffffu);
         const float cost = std::bit_cast<float>(static_cast<std::uint32_t>(entry >> 32));
         if (cost > cost_[static_cast<size_t>(at)])
@@ -215,7 +218,8 @@ int AutoPlayerMap::SettleNext() {
                     touched_.push_back(static_cast<int>(next));
                 cost_[next] = reached;
                 from_[next] = at;
-                open_.Push(Entry(reached, static_cast<int>(next)));
+                open_.push_back(Entry(reached, static_cast<int>(next)));
+                std::push_heap(open_.begin(), open_.end(), std::greater<>());
             }
         }
         return at;

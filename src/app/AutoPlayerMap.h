@@ -4,7 +4,6 @@
 #include <span>
 #include <vector>
 
-#include "app/MonotoneQueue.h"
 #include "platform/core/Math.h"
 
 namespace engine {
@@ -80,14 +79,14 @@ private:
     std::vector<float> straightStep_, diagonalStep_;
 
     // The spread from `start_`: cells settled so far have their final cost and way back; the
-    // open cells wait in a queue ordered by cost, then cell (stale entries are skipped when
+    // open cells wait in a heap ordered by cost, then cell (stale entries are skipped when
     // taken), each entry a cost and a cell in one number (`Entry`).
     [[nodiscard]] static std::uint64_t Entry(float cost, int index);
     int start_ = -1;
     std::vector<float> cost_;
     std::vector<int> from_;
     std::vector<std::uint8_t> settled_;
-    MonotoneQueue open_;
+    std::vector<std::uint64_t> open_;
     std::vector<int> touched_;          // the cells this spread has given a cost
     std::vector<int> askedCells_;       // the cells `Cheapest` looks at
     std::vector<std::uint8_t> wanted_;  // marks them while it settles
