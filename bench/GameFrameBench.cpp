@@ -233,10 +233,14 @@ bool ReachWindow(BenchGame& game, Window window) {
     if (window == Window::Drop)
         return true;
     engine::PhysicsWorld& world = game.App().Runtime().Physics().World();
+    const double resting = kRestingShare * game.Beads();
+    auto awake = [&] { return static_cast<double>(world.AwakeBodyCount()); };
+    // New beads are kinematic while they appear, so the board reads as resting before the drop
+    // has begun: wait for the drop first, then for it to settle.
     const double settleUntil = game.Scene().time.time + kSettleSeconds;
-    while (game.Scene().time.time<settleUntil&& static_cast<double>(world.AwakeBodyCount())>
-               kRestingShare *
-           game.Beads()) {
+    bool dropping = false;
+    while (game.Scene().time.time < settleUntil && (!dropping || awake() > resting)) {
+        dropping = dropping || awake() > resting;
         game.Frame();
         if (game.AfterFrame())
             return false;
