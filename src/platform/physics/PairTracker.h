@@ -22,8 +22,9 @@ struct TouchingPair {
 
 /// Remembers which collider pairs touch from one step to the next, to turn each step's touching
 /// pairs into enters, stays and leaves. Reports come in order of (a, b), so they do not depend on
-/// the order in which Bullet keeps its manifolds. The pairs kept from the last step stay sorted;
-/// a step's pairs are looked up among them, and only the new ones are sorted.
+/// the order in which Bullet keeps its manifolds. The pairs kept from the last step stay sorted
+/// and are indexed by a flat hash table; a step's pairs are looked up there, and only the new
+/// ones are sorted.
 class PairTracker {
 public:
     /// Makes room for `pairs` touching pairs per step up front.
@@ -64,6 +65,22 @@ private:
     void MatchFound();
     /// Drops the touching pairs that name a collider of forgotten_.
     void DropForgotten();
+    /// Fills the hash table with touching_ unless it holds it already, growing it when it is
+    /// less than twice as large.
+    void IndexTouching();
+    /// The index of the pair in touching_ with the same colliders as `pair`, or kNotFound.
+    [[nodiscard]] std::size_t FindTouching(const TouchingPair& pair) const;
+    [[nodiscard]] std::size_t Home(const TouchingPair& pair) const {
+        const std::uint64_t key = (std::uint64_t{pair.a.index} << 32) | pair.b.index;
+        return static_cast<std::size_t>((key * 0x9e3779b97f4a7c15ull) >> 32) & (slots_.size() - 1);
+    }
+
+    static constexpr std::size_t kNotFound = ~std::size_t{0};
+    /// A hash table entry: an index into touching_, in use when its stamp is the table's.
+    struct Slot {
+        std::uint32_t stamp = 0;
+        std::uint32_t index = 0;
+    };
 
     std::vector<TouchingPair> found_;
     /// Touching since the last step, sorted by (a, b).
@@ -73,12 +90,39 @@ private:
     std::vector<TouchingPair> entered_;
     std::vector<TouchingPair> next_;
     std::vector<ColliderId> forgotten_;
+    /// Open addressing with linear probes, a power of two long; a new stamp empties it at once.
+    std::vector<Slot> slots_;
+    std::uint32_t stamp_ = 0;
+    /// The table holds touching_ as it is.
+    bool indexed_ = false;
 };
 
 template <class Enter, class Stay, class Leave, class Frozen>
 void PairTracker::EndStep(Enter&& onEnter, Stay&& onStay, Leave&& onLeave, Frozen&& isFrozen) {
     DropForgotten();
     MatchFound();
+    if (entered_.empty()) {
+        // The common step: no pair starts touching, so the kept ones stay where they are and
+        // keep their places in the table unless one leaves.
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < touching_.size(); ++i) {
+            const TouchingPair& pair = touching_[i];
+            if (seen_[i] != 0 || isFrozen(pair)) {
+                onStay(pair);
+                if (kept != i) {
+                    touching_[kept] = pair;
+                }
+                ++kept;
+            } else {
+                onLeave(pair);
+            }
+        }
+        if (kept != touching_.size()) {
+            touching_.resize(kept);
+            indexed_ = false;
+        }
+        return;
+    }
     next_.clear();
     std::size_t old = 0;
     auto endOld = [&] {
@@ -102,17 +146,19 @@ void PairTracker::EndStep(Enter&& onEnter, Stay&& onStay, Leave&& onLeave, Froze
         endOld();
     }
     touching_.swap(next_);
+    indexed_ = false;
 }
 
 template <class Dropped>
 void PairTracker::Forget(ColliderId collider, Dropped&& onDropped) {
-    std::erase_if(touching_, [&](const TouchingPair& pair) {
+    const std::size_t dropped = std::erase_if(touching_, [&](const TouchingPair& pair) {
         if (pair.a != collider && pair.b != collider) {
             return false;
         }
         onDropped(pair);
         return true;
     });
+    indexed_ = indexed_ && dropped == 0;
 }
 
 }  // namespace engine
