@@ -394,6 +394,24 @@ TEST(PhysicsWorldContacts, EnterCarriesTheBodiesVelocitiesBeforeTheContactWasRes
     }
 }
 
+TEST(PhysicsWorldContacts, PairsThatFallAsleepAndWakeDoNotEnterAgain) {
+    PhysicsTestContext t;
+    t.Floor(0);
+    const BodyId left = t.Ball({0, 0.1f, 0});
+    const BodyId right = t.Ball({0.2f, 0.1f, 0});
+    t.Step(240);
+    ASSERT_TRUE(t.world.IsSleeping(left));
+    ASSERT_TRUE(t.world.IsSleeping(right));
+    ASSERT_EQ(t.events.contacts.size(), 3u) << "each ball on the floor, and the two balls";
+    t.events.Clear();
+    for (int round = 0; round < 3; ++round) {
+        t.world.WakeUp(round % 2 == 0 ? left : right);
+        t.Step(120);
+    }
+    EXPECT_TRUE(t.world.IsSleeping(left));
+    EXPECT_TRUE(t.events.contacts.empty()) << "the same pairs touch throughout";
+}
+
 TEST(PhysicsWorldContacts, AKinematicPusherReportsItsOwnVelocity) {
     PhysicsTestContext t(Weightless());
     const BodyId ball = FreeBody(t.world, ShapeDesc::Sphere(0.1f), {0.5f, 0, 0});
