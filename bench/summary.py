@@ -152,6 +152,11 @@ def main():
                 where = f" (most at level {level}: {size * 1024:.0f} KiB)"
             row("Resident growth, level 2 → 10", f"{growth:.0f} KiB{where}", "", "", "none",
                 growth <= 0)
+            anon = counter(memory, "anonGrowthKiB")
+            file = counter(memory, "fileGrowthKiB")
+            if anon is not None and file is not None:
+                row("  of it the heap and stacks; code and data pages first read",
+                    f"{anon:.0f} KiB; {file:.0f} KiB", "", "", "-", None)
 
     heap = get("BM_HeapInUse")
     if heap and counter(heap, "heapGrowthKiB") is not None:

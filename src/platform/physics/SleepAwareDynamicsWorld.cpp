@@ -27,6 +27,24 @@ bool IsSleepingDynamic(const btCollisionObject& object) {
            IsBody(object);
 }
 
+// Calls fn(sleeper, other) for each overlapping pair of a sleeping body and an awake one that
+// collides with it.
+template <class Fn>
+void ForEachSleeperBesideAwake(btOverlappingPairCache& pairs, Fn&& fn) {
+    const int count = pairs.getNumOverlappingPairs();
+    btBroadphasePair* pair = count > 0 ? pairs.getOverlappingPairArrayPtr() : nullptr;
+    for (int i = 0; i < count; ++i) {
+        auto* a = static_cast<btCollisionObject*>(pair[i].m_pProxy0->m_clientObject);
+        auto* b = static_cast<btCollisionObject*>(pair[i].m_pProxy1->m_clientObject);
+        const bool sleepingA = IsSleepingDynamic(*a);
+        if (sleepingA == IsSleepingDynamic(*b))
+            continue;
+        const btCollisionObject& other = sleepingA ? *b : *a;
+        if (other.hasContactResponse() && other.isActive())
+            fn(sleepingA ? *a : *b, other);
+    }
+}
+
 // The mass whose inverse Bullet computes as exactly `inverse`, so that a body given back its mass
 // moves as it did.
 btScalar MassWithInverse(btScalar inverse) {
@@ -112,48 +130,27 @@ void SleepAwareDynamicsWorld::calculateSimulationIslands() {
 }
 
 void SleepAwareDynamicsWorld::WakeSleepersReached() {
-    btOverlappingPairCache& pairs = *getBroadphase()->getOverlappingPairCache();
-    const int count = pairs.getNumOverlappingPairs();
-    btBroadphasePair* pair = count > 0 ? pairs.getOverlappingPairArrayPtr() : nullptr;
-    for (int i = 0; i < count; ++i) {
-        auto* a = static_cast<btCollisionObject*>(pair[i].m_pProxy0->m_clientObject);
-        auto* b = static_cast<btCollisionObject*>(pair[i].m_pProxy1->m_clientObject);
-        const bool sleepingA = IsSleepingDynamic(*a);
-        if (sleepingA == IsSleepingDynamic(*b)) {
-            continue;
-        }
-        btCollisionObject& sleeper = sleepingA ? *a : *b;
-        const btCollisionObject& other = sleepingA ? *b : *a;
-        if (!other.hasContactResponse() || other.isStaticObject() || !other.isActive()) {
-            continue;
-        }
-        if (other.isKinematicObject() || IsMoving(other)) {
-            sleeper.activate();
-        }
-    }
+    ForEachSleeperBesideAwake(*getBroadphase()->getOverlappingPairCache(),
+                              [this](btCollisionObject& sleeper, const btCollisionObject& other) {
+                                  if (other.isStaticObject())
+                                      return;
+                                  if (other.isKinematicObject() || IsMoving(other))
+                                      sleeper.activate();
+                              });
 }
 
 void SleepAwareDynamicsWorld::HoldSleepersTouched() {
     // Without mass a sleeper is a fixed body to the solver and joins no island; its neighbours'
     // contacts with it still go to their own island's solve.
-    btOverlappingPairCache& pairs = *getBroadphase()->getOverlappingPairCache();
-    const int count = pairs.getNumOverlappingPairs();
-    btBroadphasePair* pair = count > 0 ? pairs.getOverlappingPairArrayPtr() : nullptr;
-    for (int i = 0; i < count; ++i) {
-        auto* a = static_cast<btCollisionObject*>(pair[i].m_pProxy0->m_clientObject);
-        auto* b = static_cast<btCollisionObject*>(pair[i].m_pProxy1->m_clientObject);
-        const bool sleepingA = IsSleepingDynamic(*a);
-        if (sleepingA == IsSleepingDynamic(*b)) {
-            continue;
-        }
-        btRigidBody* sleeper = btRigidBody::upcast(sleepingA ? a : b);
-        const btCollisionObject& other = sleepingA ? *b : *a;
-        if (!other.hasContactResponse() || other.isStaticOrKinematicObject() || !other.isActive()) {
-            continue;
-        }
-        held_.push_back({sleeper, sleeper->getInvMass(), sleeper->getInvInertiaDiagLocal()});
-        sleeper->setMassProps(0, btVector3(0, 0, 0));
-    }
+    ForEachSleeperBesideAwake(
+        *getBroadphase()->getOverlappingPairCache(),
+        [this](btCollisionObject& object, const btCollisionObject& other) {
+            if (other.isStaticOrKinematicObject())
+                return;
+            btRigidBody* sleeper = btRigidBody::upcast(&object);
+            held_.push_back({sleeper, sleeper->getInvMass(), sleeper->getInvInertiaDiagLocal()});
+            sleeper->setMassProps(0, btVector3(0, 0, 0));
+        });
 }
 
 void SleepAwareDynamicsWorld::ReleaseHeldSleepers() {
