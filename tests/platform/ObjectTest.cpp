@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -188,6 +189,27 @@ TEST_F(ObjectTest, ComponentsAddedDuringAFrameStartBeforeTheirFirstUpdate) {
     EXPECT_TRUE(gCalls.empty()) << "not started yet";
     Frame();
     EXPECT_EQ(gCalls.front(), "O:Start");
+}
+
+TEST_F(ObjectTest, ComponentsSwitchedOffAndOnBeforeTheirFirstFrameStartOnceAndOnlyWhenOn) {
+    Object* toggled = scene.CreateObject("T");
+    Object* off = scene.CreateObject("F");
+    auto* t = toggled->AddComponent<Recorder>();
+    auto* f = off->AddComponent<Recorder>();
+    for (int i = 0; i < 3; ++i) {
+        t->SetEnabled(false);
+        t->SetEnabled(true);
+    }
+    f->SetEnabled(false);
+    gCalls.clear();
+    Frame();
+    EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "T:Start"), 1);
+    EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "F:Start"), 0);
+    f->SetEnabled(true);
+    gCalls.clear();
+    Frame();
+    EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "F:Start"), 1);
+    EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "T:Start"), 0);
 }
 
 TEST_F(ObjectTest, ComponentsAreFoundByTheirClassOrAnyClassTheyDeriveFrom) {

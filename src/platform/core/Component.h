@@ -98,6 +98,7 @@ private:
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
     int32_t updateSlot_ = -1;     // index in the scene's update list, -1 when not listed
     int32_t fixedSlot_ = -1;      // index in the scene's physics-step list
+    int32_t startSlot_ = -1;      // index in the scene's list of components to start
     uint8_t physicsCalls_ = kAllPhysicsCalls;
 };
 

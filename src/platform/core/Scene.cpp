@@ -178,8 +178,10 @@ void Scene::Register(Component& c) {
         c.fixedSlot_ = static_cast<int32_t>(fixedList_.size());
         fixedList_.push_back(&c);
     }
-    if (!c.started_)
+    if (!c.started_ && c.startSlot_ < 0) {
+        c.startSlot_ = static_cast<int32_t>(startList_.size());
         startList_.push_back(&c);
+    }
 }
 
 void Scene::Unregister(Component& c) {
@@ -193,7 +195,10 @@ void Scene::Unregister(Component& c) {
         c.fixedSlot_ = -1;
         compactLists_ = true;
     }
-    std::replace(startList_.begin(), startList_.end(), &c, static_cast<Component*>(nullptr));
+    if (c.startSlot_ >= 0) {
+        startList_[static_cast<size_t>(c.startSlot_)] = nullptr;
+        c.startSlot_ = -1;
+    }
 }
 
 namespace {
@@ -214,7 +219,10 @@ void Scene::RunStarts() {
     // Starts may enable further components; those start in this same pass.
     for (size_t i = 0; i < startList_.size(); ++i) {
         Component* c = startList_[i];
-        if (c == nullptr || c->started_ || !c->enabledCalled_)
+        if (c == nullptr)
+            continue;
+        c->startSlot_ = -1;
+        if (c->started_ || !c->enabledCalled_)
             continue;
         c->started_ = true;
         c->Start();
