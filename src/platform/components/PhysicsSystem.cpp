@@ -460,8 +460,11 @@ bool PhysicsSystem::TakesStays(uint64_t triggerUserData, uint64_t otherUserData)
         return false;
     ColliderEntry& trigger = colliders_[triggerUserData - 1];
     ColliderEntry& other = colliders_[otherUserData - 1];
-    return trigger.component != nullptr && other.component != nullptr &&
-           ((CallsOf(trigger) | CallsOf(other)) & Component::kTriggerStayCall) != 0;
+    return trigger.component != nullptr && other.component != nullptr && HearsStays(trigger, other);
+}
+
+bool PhysicsSystem::HearsStays(ColliderEntry& trigger, ColliderEntry& other) const {
+    return ((CallsOf(trigger) | CallsOf(other)) & Component::kTriggerStayCall) != 0;
 }
 
 void PhysicsSystem::OnTrigger(const TriggerEvent& e) {
@@ -480,8 +483,7 @@ void PhysicsSystem::OnTrigger(const TriggerEvent& e) {
     uint32_t ts = static_cast<uint32_t>(e.triggerUserData - 1);
     uint32_t os = static_cast<uint32_t>(e.otherUserData - 1);
     // Most overlaps have nobody who listens to their stays (only the tube's volume does).
-    if (e.phase == TriggerPhase::Stay &&
-        ((CallsOf(colliders_[ts]) | CallsOf(colliders_[os])) & Component::kTriggerStayCall) == 0)
+    if (e.phase == TriggerPhase::Stay && !HearsStays(colliders_[ts], colliders_[os]))
         return;
     Rigidbody* triggerBody = BodyComponentOf(colliders_[ts]);
     Rigidbody* otherBody = BodyComponentOf(colliders_[os]);

@@ -94,6 +94,8 @@ private:
     /// object and of its body's may take; kept until a component is attached anywhere.
     [[nodiscard]] uint8_t CallsOf(ColliderEntry& entry) const;
     uint8_t RefreshCalls(ColliderEntry& entry) const;
+    /// Whether a component of either side's objects takes trigger stays.
+    [[nodiscard]] bool HearsStays(ColliderEntry& trigger, ColliderEntry& other) const;
 
     Scene& scene_;
     PhysicsWorld world_;
