@@ -95,6 +95,8 @@ TEST(TriggerOverlapAlgorithmTest, AnyConvexShapeOverlapsATriggerExactlyWhenGjkSa
     btSphereShape ball(0.4f);
     btBoxShape coin({0.1f, 0.03f, 0.1f});
     coin.setMargin(0.004f);
+    btBoxShape cube({0.1f, 0.1f, 0.1f});
+    cube.setMargin(0.004f);
     btCylinderShape disc({0.1f, 0.04f, 0.1f});
     btConvexHullShape gem = Icosahedron(0.12f);
     struct Case {
@@ -106,6 +108,8 @@ TEST(TriggerOverlapAlgorithmTest, AnyConvexShapeOverlapsATriggerExactlyWhenGjkSa
         {"disc in a compartment", &compartment, &disc},
         {"gem in a compartment", &compartment, &gem},
         {"coin in a tube", &tube, &coin},
+        {"cube in a compartment", &compartment, &cube},
+        {"cube in a tube", &tube, &cube},
         {"gem in a tube", &tube, &gem},
         {"coin in a ball", &ball, &coin},
     };

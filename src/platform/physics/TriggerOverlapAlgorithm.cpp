@@ -12,6 +12,8 @@
 
 #include <optional>
 
+#include "platform/physics/BoxSeparation.h"
+
 namespace engine {
 
 namespace {
@@ -76,6 +78,17 @@ bool IsCentred(const btConvexShape& shape) {
     }
 }
 
+// A sphere about the shape's origin holding all of it; for a box worked out directly, the same
+// sphere Bullet's bounds give.
+void BoundingSphere(const btConvexShape& shape, btVector3& centre, btScalar& radius) {
+    if (shape.getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        centre.setZero();
+        radius = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin().length();
+        return;
+    }
+    shape.getBoundingSphere(centre, radius);
+}
+
 // Whether `shape` overlaps the sphere, box or capsule `volume`, where its bounds alone tell: its
 // bounding sphere clear of the volume, or its centre inside. Most shapes near a trigger are one
 // or the other, and need no GJK. Empty when the bounds cannot tell.
@@ -83,7 +96,7 @@ std::optional<bool> OverlapFromBounds(const btConvexShape& shape, const btTransf
                                       const btConvexShape& volume, const btTransform& volumePose) {
     btVector3 centre;
     btScalar radius = 0;
-    shape.getBoundingSphere(centre, radius);
+    BoundingSphere(shape, centre, radius);
     const std::optional<btScalar> clearance = BallGap(pose(centre), radius, volume, volumePose);
     if (!clearance) {
         return std::nullopt;
@@ -95,6 +108,85 @@ std::optional<bool> OverlapFromBounds(const btConvexShape& shape, const btTransf
         return true;
     }
     return std::nullopt;
+}
+
+// Room left for rounding when a direct test stands in for GJK near a surface: poses closer to
+// the surface than this are left to GJK.
+btScalar Hair(const btTransform& pose, const btTransform& volumePose, btScalar sizes) {
+    return btScalar(1e-5) * (sizes + (pose.getOrigin() - volumePose.getOrigin()).length());
+}
+
+// A box across a box trigger's surface. GJK meets the cores rounded by the margins, which lie
+// inside the full boxes and around the cores: full boxes apart are apart, cores that overlap
+// overlap.
+std::optional<bool> BoxesOverlap(const btBoxShape& box, const btTransform& pose,
+                                 const btBoxShape& volume, const btTransform& volumePose) {
+    const btVector3 half = box.getHalfExtentsWithMargin();
+    const btVector3 volumeHalf = volume.getHalfExtentsWithMargin();
+    const btScalar hair = Hair(pose, volumePose, half.length() + volumeHalf.length());
+    if (BoxSeparation(half, pose, volumeHalf, volumePose) > hair) {
+        return false;
+    }
+    if (BoxSeparation(box.getHalfExtentsWithoutMargin(), pose, volume.getHalfExtentsWithoutMargin(),
+                      volumePose) < -hair) {
+        return true;
+    }
+    return std::nullopt;
+}
+
+// A box across a capsule trigger's surface: the box's core within reach of the point of the
+// capsule's axis nearest the box's centre overlaps; the full box clear of the box around the
+// capsule is apart.
+std::optional<bool> BoxInCapsule(const btBoxShape& box, const btTransform& pose,
+                                 const btCapsuleShape& volume, const btTransform& volumePose) {
+    const btVector3 half = box.getHalfExtentsWithMargin();
+    const int axis = volume.getUpAxis();
+    const btScalar radius = volume.getRadius();
+    const btScalar halfHeight = volume.getHalfHeight();
+    const btScalar hair = Hair(pose, volumePose, half.length() + halfHeight + radius);
+    btVector3 onAxis(0, 0, 0);
+    onAxis[axis] = btClamped(volumePose.invXform(pose.getOrigin())[axis], -halfHeight, halfHeight);
+    const btVector3 local = pose.invXform(volumePose(onAxis));
+    const btVector3 core = box.getHalfExtentsWithoutMargin();
+    btVector3 nearest = local;
+    nearest.setMax(-core);
+    nearest.setMin(core);
+    if ((local - nearest).length() < radius + box.getMargin() - hair) {
+        return true;
+    }
+    btVector3 around(radius, radius, radius);
+    around[axis] += halfHeight;
+    if (BoxSeparation(half, pose, around, volumePose) > hair) {
+        return false;
+    }
+    return std::nullopt;
+}
+
+// Whether a box overlaps a box or capsule trigger, where their geometry tells without GJK.
+std::optional<bool> BoxOverlap(const btConvexShape& shape, const btTransform& pose,
+                               const btConvexShape& volume, const btTransform& volumePose) {
+    if (shape.getShapeType() != BOX_SHAPE_PROXYTYPE) {
+        return std::nullopt;
+    }
+    const auto& box = static_cast<const btBoxShape&>(shape);
+    switch (volume.getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE:
+            return BoxesOverlap(box, pose, static_cast<const btBoxShape&>(volume), volumePose);
+        case CAPSULE_SHAPE_PROXYTYPE:
+            return BoxInCapsule(box, pose, static_cast<const btCapsuleShape&>(volume), volumePose);
+        default:
+            return std::nullopt;
+    }
+}
+
+// Whether `shape` overlaps the trigger `volume` where GJK is not needed: by their bounds, or for
+// a box by its exact geometry.
+std::optional<bool> OverlapWithoutGjk(const btConvexShape& shape, const btTransform& pose,
+                                      const btConvexShape& volume, const btTransform& volumePose) {
+    if (const std::optional<bool> bounded = OverlapFromBounds(shape, pose, volume, volumePose)) {
+        return bounded;
+    }
+    return BoxOverlap(shape, pose, volume, volumePose);
 }
 
 // Leaves the trigger's answer in the manifold: one point where Bullet's manifold result would put
@@ -153,8 +245,8 @@ void TriggerOverlapAlgorithm::processCollision(const btCollisionObjectWrapper* b
     const btScalar margins = shape0->getMargin() + shape1->getMargin();
     const bool triggerIs0 = !body0->getCollisionObject()->hasContactResponse();
     const std::optional<bool> bounded = triggerIs0
-                                            ? OverlapFromBounds(*shape1, pose1, *shape0, pose0)
-                                            : OverlapFromBounds(*shape0, pose0, *shape1, pose1);
+                                            ? OverlapWithoutGjk(*shape1, pose1, *shape0, pose0)
+                                            : OverlapWithoutGjk(*shape0, pose0, *shape1, pose1);
     if (bounded == false) {
         return;
     }
