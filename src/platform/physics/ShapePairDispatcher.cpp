@@ -5,6 +5,7 @@
 
 #include <new>
 
+#include "platform/physics/BoxBoxAlgorithm.h"
 #include "platform/physics/SphereBoxAlgorithm.h"
 #include "platform/physics/TriggerOverlapAlgorithm.h"
 
@@ -21,6 +22,11 @@ bool IsSphereAndBox(const btCollisionObjectWrapper& a, const btCollisionObjectWr
     const int typeB = b.getCollisionShape()->getShapeType();
     return (typeA == SPHERE_SHAPE_PROXYTYPE && typeB == BOX_SHAPE_PROXYTYPE) ||
            (typeA == BOX_SHAPE_PROXYTYPE && typeB == SPHERE_SHAPE_PROXYTYPE);
+}
+
+bool AreBoxes(const btCollisionObjectWrapper& a, const btCollisionObjectWrapper& b) {
+    return a.getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE &&
+           b.getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
 }
 
 }  // namespace
@@ -41,6 +47,12 @@ btCollisionAlgorithm* ShapePairDispatcher::findAlgorithm(const btCollisionObject
         info.m_manifold = sharedManifold;
         void* memory = allocateCollisionAlgorithm(sizeof(SphereBoxAlgorithm));
         return new (memory) SphereBoxAlgorithm(info, body0, body1);
+    }
+    if (queryType == BT_CONTACT_POINT_ALGORITHMS && AreBoxes(*body0, *body1)) {
+        btCollisionAlgorithmConstructionInfo info(this, 0);
+        info.m_manifold = sharedManifold;
+        void* memory = allocateCollisionAlgorithm(sizeof(BoxBoxAlgorithm));
+        return new (memory) BoxBoxAlgorithm(info, body0, body1);
     }
     return btCollisionDispatcher::findAlgorithm(body0, body1, sharedManifold, queryType);
 }

@@ -1,0 +1,117 @@
+#include "platform/physics/ManifoldContact.h"
+
+#include <BulletCollision/CollisionDispatch/btCollisionObject.h>
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
+
+#include <typeinfo>
+
+namespace engine {
+
+namespace {
+
+// The pieces the result names, which Bullet keeps to its result and the classes made from it.
+struct PieceIds : btManifoldResult {
+    static int Part0(const btManifoldResult& r) { return r.*(&PieceIds::m_partId0); }
+    static int Part1(const btManifoldResult& r) { return r.*(&PieceIds::m_partId1); }
+    static int Index0(const btManifoldResult& r) { return r.*(&PieceIds::m_index0); }
+    static int Index1(const btManifoldResult& r) { return r.*(&PieceIds::m_index1); }
+};
+
+// The point of the manifold nearest the new one on body 0, within the breaking distance, as
+// btPersistentManifold::getCacheEntry finds it.
+int CacheEntry(const btPersistentManifold& manifold, const btVector3& localA) {
+    btScalar shortest =
+        manifold.getContactBreakingThreshold() * manifold.getContactBreakingThreshold();
+    int nearest = -1;
+    for (int i = 0; i < manifold.getNumContacts(); ++i) {
+        const btVector3 diff = manifold.getContactPoint(i).m_localPointA - localA;
+        const btScalar distance2 = diff.dot(diff);
+        if (distance2 < shortest) {
+            shortest = distance2;
+            nearest = i;
+        }
+    }
+    return nearest;
+}
+
+// Whether either body asks for contact features that change how a point is kept or solved.
+bool WantsSpecialPoints(const btCollisionObject& a, const btCollisionObject& b) {
+    const int flags = btCollisionObject::CF_HAS_CONTACT_STIFFNESS_DAMPING |
+                      btCollisionObject::CF_HAS_FRICTION_ANCHOR;
+    return ((a.getCollisionFlags() | b.getCollisionFlags()) & flags) != 0;
+}
+
+}  // namespace
+
+void AddContactPoint(btManifoldResult& result, const btVector3& normalOnB,
+                     const btVector3& pointOnB, btScalar depth) {
+    const btCollisionObject* object0 = result.getBody0Internal();
+    const btCollisionObject* object1 = result.getBody1Internal();
+    // Queries hand over results of their own, which take the points elsewhere.
+    if (typeid(result) != typeid(btManifoldResult) || WantsSpecialPoints(*object0, *object1)) {
+        result.addContactPoint(normalOnB, pointOnB, depth);
+        return;
+    }
+    btPersistentManifold& manifold = *result.getPersistentManifold();
+    if (depth > manifold.getContactBreakingThreshold()) {
+        return;
+    }
+    const bool swapped = manifold.getBody0() != object0;
+    const bool isNew = manifold.getNumContacts() == 0;
+    const btVector3 pointA = pointOnB + normalOnB * depth;
+    const btVector3 localA = (swapped ? object1 : object0)->getWorldTransform().invXform(pointA);
+    const btVector3 localB = (swapped ? object0 : object1)->getWorldTransform().invXform(pointOnB);
+    int index = CacheEntry(manifold, localA);
+    const auto fill = [&](btManifoldPoint& point) {
+        point.m_localPointA = localA;
+        point.m_localPointB = localB;
+        point.m_positionWorldOnB = pointOnB;
+        point.m_positionWorldOnA = pointA;
+        point.m_normalWorldOnB = normalOnB;
+        point.m_distance1 = depth;
+        point.m_combinedFriction = gCalculateCombinedFrictionCallback(object0, object1);
+        point.m_combinedRestitution = gCalculateCombinedRestitutionCallback(object0, object1);
+        point.m_combinedRollingFriction =
+            gCalculateCombinedRollingFrictionCallback(object0, object1);
+        point.m_combinedSpinningFriction =
+            gCalculateCombinedSpinningFrictionCallback(object0, object1);
+        point.m_partId0 = swapped ? PieceIds::Part1(result) : PieceIds::Part0(result);
+        point.m_partId1 = swapped ? PieceIds::Part0(result) : PieceIds::Part1(result);
+        point.m_index0 = swapped ? PieceIds::Index1(result) : PieceIds::Index0(result);
+        point.m_index1 = swapped ? PieceIds::Index0(result) : PieceIds::Index1(result);
+        point.m_contactPointFlags = 0;
+        point.m_contactMotion1 = 0;
+        point.m_contactMotion2 = 0;
+        point.m_contactCFM = 0;
+        point.m_contactERP = 0;
+        point.m_frictionCFM = 0;
+        btPlaneSpace1(point.m_normalWorldOnB, point.m_lateralFrictionDir1,
+                      point.m_lateralFrictionDir2);
+    };
+    if (index >= 0) {
+        // The slot keeps what the solver and the user left in it: impulses, cache, age.
+        fill(manifold.getContactPoint(index));
+    } else {
+        btManifoldPoint point(localA, localB, normalOnB, depth);
+        fill(point);
+        index = manifold.addManifoldPoint(point);
+    }
+    if (gContactAddedCallback != nullptr &&
+        ((object0->getCollisionFlags() | object1->getCollisionFlags()) &
+         btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK) != 0) {
+        const btCollisionObjectWrapper* wrap0 =
+            swapped ? result.getBody1Wrap() : result.getBody0Wrap();
+        const btCollisionObjectWrapper* wrap1 =
+            swapped ? result.getBody0Wrap() : result.getBody1Wrap();
+        btManifoldPoint& point = manifold.getContactPoint(index);
+        gContactAddedCallback(point, wrap0, point.m_partId0, point.m_index0, wrap1, point.m_partId1,
+                              point.m_index1);
+    }
+    if (gContactStartedCallback != nullptr && isNew) {
+        gContactStartedCallback(&manifold);
+    }
+}
+
+}  // namespace engine
