@@ -1,3 +1,4 @@
+#include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -5,6 +6,7 @@
 #include <vector>
 
 #include "physics/PhysicsTestContext.h"
+#include "platform/physics/BulletContext.h"
 
 namespace engine::test {
 namespace {
@@ -224,6 +226,40 @@ TEST(SleepAwareDynamicsWorld, ASleepingPileWakesWhereItIsPulledAndHoldsWhatRests
         moved += d.Length() > 0.05f ? 1 : 0;
     }
     EXPECT_LT(moved, beads.size() / 4) << "the pile stayed where it was";
+}
+
+// Bullet gives a body that sweeps its motion a contact with what lies ahead before it gets
+// there (a predictive contact); the world skips that work only while no body sweeps.
+TEST(SleepAwareDynamicsWorld, ABodyThatSweepsItsMotionGetsAContactAheadOfItOnlyWhenAsked) {
+    for (const bool sweeps : {false, true}) {
+        SCOPED_TRACE(sweeps);
+        PhysicsSettings settings;
+        settings.gravity = {};
+        BulletContext context(settings);
+        btBoxShape floorShape({4, 0.1f, 4});
+        btRigidBody floor(0, nullptr, &floorShape);
+        context.World().addRigidBody(&floor);
+        btSphereShape ballShape(0.1f);
+        btRigidBody::btRigidBodyConstructionInfo info(0.01f, nullptr, &ballShape);
+        info.m_startWorldTransform.setOrigin({0, 1, 0});
+        btRigidBody ball(info);
+        ball.setLinearVelocity({0, -90, 0});  // 1.5 units in a step: through the floor
+        if (sweeps) {
+            ball.setCcdMotionThreshold(0.05f);
+            ball.setCcdSweptSphereRadius(0.09f);
+        }
+        context.World().addRigidBody(&ball);
+        context.World().stepSimulation(1.0f / 60.0f, 0);
+        int points = 0;
+        btDispatcher& dispatcher = *context.World().getDispatcher();
+        for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+            points += dispatcher.getManifoldByIndexInternal(i)->getNumContacts();
+        }
+        EXPECT_EQ(points > 0, sweeps);
+        EXPECT_EQ(ball.getWorldTransform().getOrigin().y() > 0, sweeps);
+        context.World().removeRigidBody(&ball);
+        context.World().removeRigidBody(&floor);
+    }
 }
 
 }  // namespace

@@ -238,4 +238,17 @@ void SleepAwareDynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
     }
 }
 
+void SleepAwareDynamicsWorld::createPredictiveContacts(btScalar timeStep) {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0) {
+            btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+            return;
+        }
+    }
+    releasePredictiveContacts();
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        m_nonStaticRigidBodies[i]->setHitFraction(1);
+    }
+}
+
 }  // namespace engine

@@ -52,6 +52,9 @@ public:
 
 protected:
     void predictUnconstraintMotion(btScalar timeStep) override;
+    /// Bullet's, unless no body asks for continuous collision: Bullet then still works out
+    /// every awake body's next pose, only to find that none is fast enough to sweep.
+    void createPredictiveContacts(btScalar timeStep) override;
     void calculateSimulationIslands() override;
     void updateActivationState(btScalar timeStep) override;
 
