@@ -34,12 +34,22 @@ int PresizedConstraintSolver::BodyCapacity() const {
 
 void PresizedConstraintSolver::convertContacts(btPersistentManifold** manifolds, int manifoldCount,
                                                const btContactSolverInfo& info) {
-    btSequentialImpulseConstraintSolver::convertContacts(manifolds, manifoldCount, info);
+    if (!OwnContactSetUp(info)) {
+        btSequentialImpulseConstraintSolver::convertContacts(manifolds, manifoldCount, info);
+        DropIdleSpinningRows(0);
+        return;
+    }
+    for (int i = 0; i < manifoldCount; ++i) {
+        ConvertManifold(*manifolds[i], info);
+    }
+}
+
+void PresizedConstraintSolver::DropIdleSpinningRows(int from) {
     // Bullet adds a spinning row with every rolling one, with the pair's spinning friction as its
     // limit: at zero the row's impulse stays zero. Nothing refers to a rolling row by its index.
     btConstraintArray& rolling = m_tmpSolverContactRollingFrictionConstraintPool;
-    int kept = 0;
-    for (int i = 0; i < rolling.size(); ++i) {
+    int kept = from;
+    for (int i = from; i < rolling.size(); ++i) {
         if (rolling[i].m_friction != 0) {
             if (kept != i) {
                 rolling[kept] = rolling[i];
