@@ -1,9 +1,12 @@
 #include "platform/physics/ShapePairDispatcher.h"
 
+#include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionShapes/btCollisionShape.h>
 
 #include <new>
+#include <typeinfo>
 
 #include "platform/physics/BoxBoxAlgorithm.h"
 #include "platform/physics/SphereBoxAlgorithm.h"
@@ -55,6 +58,40 @@ btCollisionAlgorithm* ShapePairDispatcher::findAlgorithm(const btCollisionObject
         return new (memory) BoxBoxAlgorithm(info, body0, body1);
     }
     return btCollisionDispatcher::findAlgorithm(body0, body1, sharedManifold, queryType);
+}
+
+void ShapePairDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairs,
+                                                    const btDispatcherInfo& info,
+                                                    btDispatcher* dispatcher) {
+    // Bullet's walk sorts the pairs first when asked to, and takes a near callback set in its
+    // place; this one is its default walk and callback, pair for pair.
+    if (info.m_deterministicOverlappingPairs ||
+        info.m_dispatchFunc != btDispatcherInfo::DISPATCH_DISCRETE ||
+        getNearCallback() != &btCollisionDispatcher::defaultNearCallback ||
+        typeid(*pairs) != typeid(btHashedOverlappingPairCache)) {
+        btCollisionDispatcher::dispatchAllCollisionPairs(pairs, info, dispatcher);
+        return;
+    }
+    btBroadphasePairArray& array = pairs->getOverlappingPairArray();
+    for (int i = 0; i < array.size(); ++i) {
+        btBroadphasePair& pair = array[i];
+        auto* object0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        auto* object1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        if ((!object0->isActive() && !object1->isActive()) || !needsCollision(object0, object1)) {
+            continue;
+        }
+        const btCollisionObjectWrapper wrap0(nullptr, object0->getCollisionShape(), object0,
+                                             object0->getWorldTransform(), -1, -1);
+        const btCollisionObjectWrapper wrap1(nullptr, object1->getCollisionShape(), object1,
+                                             object1->getWorldTransform(), -1, -1);
+        if (pair.m_algorithm == nullptr) {
+            pair.m_algorithm = findAlgorithm(&wrap0, &wrap1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+        }
+        if (pair.m_algorithm != nullptr) {
+            btManifoldResult result(&wrap0, &wrap1);
+            pair.m_algorithm->processCollision(&wrap0, &wrap1, info, &result);
+        }
+    }
 }
 
 }  // namespace engine

@@ -8,7 +8,10 @@ namespace engine {
 /// plain overlap test (TriggerOverlapAlgorithm) instead of a contact generator: triggers need
 /// yes or no, not the penetration depth Bullet would solve for every body resting inside one.
 /// A solid sphere meeting a solid box gets an exact contact (SphereBoxAlgorithm) instead of
-/// Bullet's general convex one.
+/// Bullet's general convex one; two boxes get Bullet's box detector with a cheaper way into the
+/// manifold (BoxBoxAlgorithm). The pairs are walked directly, as Bullet's default walk and near
+/// callback do, a pair of two sleepers passed over at once: Bullet makes two calls through
+/// pointers and its full test for each of them.
 class ShapePairDispatcher final : public btCollisionDispatcher {
 public:
     using btCollisionDispatcher::btCollisionDispatcher;
@@ -20,6 +23,8 @@ public:
                                         const btCollisionObjectWrapper* body1,
                                         btPersistentManifold* sharedManifold,
                                         ebtDispatcherQueryType queryType) override;
+    void dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
+                                   btDispatcher* dispatcher) override;
 };
 
 }  // namespace engine

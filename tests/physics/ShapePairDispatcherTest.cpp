@@ -1,0 +1,105 @@
+#include "platform/physics/ShapePairDispatcher.h"
+
+#include <btBulletCollisionCommon.h>
+
+#include <memory>
+#include <random>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace engine {
+namespace {
+
+// Bullet's own callback for a pair, called through one of another name, so that the engine's
+// dispatcher leaves the walk over the pairs to Bullet.
+void BulletsNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                         const btDispatcherInfo& info) {
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+// A collision world of bead-sized spheres and boxes in a heap, with the engine's dispatcher,
+// walking the pairs itself or leaving the walk to Bullet. Some are asleep, pairs of sleepers
+// among them, and one pair ignores each other.
+class Heap {
+public:
+    explicit Heap(bool bulletWalks) {
+        dispatcher_ = std::make_unique<ShapePairDispatcher>(&configuration_);
+        if (bulletWalks) {
+            dispatcher_->setNearCallback(&BulletsNearCallback);
+        }
+        world_ =
+            std::make_unique<btCollisionWorld>(dispatcher_.get(), &broadphase_, &configuration_);
+        cube_.setMargin(0.004f);
+        std::mt19937 random(7);
+        std::uniform_real_distribution<btScalar> unit(-1, 1);
+        objects_.resize(24);
+        for (std::size_t i = 0; i < objects_.size(); ++i) {
+            btCollisionObject& object = objects_[i];
+            object.setCollisionShape(i % 2 == 0 ? static_cast<btCollisionShape*>(&ball_) : &cube_);
+            const btVector3 at(0.35f * unit(random), 0.35f * unit(random), 0.35f * unit(random));
+            object.setWorldTransform(btTransform(
+                btQuaternion(btVector3(unit(random), 1, unit(random)).normalized(), unit(random)),
+                at));
+            if (i % 3 == 0) {
+                object.setActivationState(ISLAND_SLEEPING);
+            }
+            world_->addCollisionObject(&object);
+        }
+        // The pair that ignores each other overlaps.
+        btTransform beside = objects_[1].getWorldTransform();
+        beside.getOrigin() += btVector3(0.05f, 0, 0);
+        objects_[2].setWorldTransform(beside);
+        objects_[1].setIgnoreCollisionCheck(&objects_[2], true);
+        objects_[2].setIgnoreCollisionCheck(&objects_[1], true);
+    }
+    ~Heap() {
+        for (btCollisionObject& object : objects_) {
+            world_->removeCollisionObject(&object);
+        }
+    }
+    Heap(const Heap&) = delete;
+    Heap& operator=(const Heap&) = delete;
+
+    // Each object's points against each other object, in the order the dispatcher keeps them.
+    std::vector<std::vector<btScalar>> Contacts() {
+        world_->performDiscreteCollisionDetection();
+        std::vector<std::vector<btScalar>> contacts;
+        for (int i = 0; i < dispatcher_->getNumManifolds(); ++i) {
+            const btPersistentManifold& manifold = *dispatcher_->getManifoldByIndexInternal(i);
+            std::vector<btScalar>& row = contacts.emplace_back();
+            row.push_back(static_cast<btScalar>(Index(manifold.getBody0())));
+            row.push_back(static_cast<btScalar>(Index(manifold.getBody1())));
+            for (int p = 0; p < manifold.getNumContacts(); ++p) {
+                row.push_back(manifold.getContactPoint(p).getDistance());
+            }
+        }
+        return contacts;
+    }
+
+private:
+    std::size_t Index(const btCollisionObject* object) const {
+        return static_cast<std::size_t>(object - objects_.data());
+    }
+
+    btDefaultCollisionConfiguration configuration_;
+    btDbvtBroadphase broadphase_;
+    std::unique_ptr<ShapePairDispatcher> dispatcher_;
+    std::unique_ptr<btCollisionWorld> world_;
+    btSphereShape ball_{0.1f};
+    btBoxShape cube_{{0.1f, 0.1f, 0.1f}};
+    std::vector<btCollisionObject> objects_;
+};
+
+// The engine walks the pairs itself: the same pairs meet, in the same order, as in Bullet's
+// walk, none of two sleepers and none that ignore each other.
+TEST(ShapePairDispatcherTest, ThePairsThatMeetAreBulletsOwn) {
+    Heap bullet(true);
+    Heap engine(false);
+    const auto expected = bullet.Contacts();
+    EXPECT_GT(expected.size(), 20u);
+    EXPECT_EQ(engine.Contacts(), expected);
+}
+
+}  // namespace
+}  // namespace engine
