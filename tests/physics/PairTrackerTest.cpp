@@ -19,7 +19,7 @@ using Key = std::pair<ColliderId, ColliderId>;
 struct Report {
     char kind;  // 'E'nter, 'S'tay, 'L'eave
     Key pair;
-    float x;  // the point's x, the step's first point for a stay
+    float x;  // the point's x: the step's first point for an enter
     bool operator==(const Report&) const = default;
 };
 
@@ -35,7 +35,8 @@ std::string Describe(const std::vector<Report>& reports) {
 }
 
 // Many steps of random touching pairs (repeats, shuffled, colliders whose slots are reused with
-// a new generation, frozen pairs, forgotten colliders) against a plain set of what touches.
+// a new generation, frozen pairs, forgotten colliders, notes kept, lost and gone stale, stays
+// wanted for some pairs only) against a plain set of what touches.
 TEST(PairTracker, ReportsEntersStaysAndLeavesInPairOrderAsASetOfTouchingPairsWould) {
     std::mt19937 random(7);
     std::vector<Key> pool;
@@ -51,6 +52,15 @@ TEST(PairTracker, ReportsEntersStaysAndLeavesInPairOrderAsASetOfTouchingPairsWou
     PairTracker tracker;
     tracker.Reserve(4);  // far too few: the tracker must grow
     std::set<Key> touching;
+    // Which pairs' stays are wanted: asked at the enter, and again when the rule changes.
+    int rule = 0;
+    auto wantsThem = [&rule](const Key& pair) {
+        return (pair.first.index + pair.second.index) % 3 != static_cast<std::uint32_t>(rule);
+    };
+    std::set<Key> wantsStays;
+    // The caller's notes, as Bullet's manifolds keep them: mostly kept, sometimes made afresh
+    // (0), sometimes left naming another pair's slot.
+    std::map<Key, int> notes;
     for (int step = 0; step < 300; ++step) {
         SCOPED_TRACE("step " + std::to_string(step));
         // Touching sets that grow large and shrink again.
@@ -107,15 +117,46 @@ TEST(PairTracker, ReportsEntersStaysAndLeavesInPairOrderAsASetOfTouchingPairsWou
             frozen.erase(pair);
         }
 
+        for (ColliderId collider : forgotten) {
+            tracker.ForgetLater(collider);
+        }
         std::map<Key, float> firstPoint;
         tracker.BeginStep();
         for (std::size_t i = 0; i < found.size(); ++i) {
             const float x = static_cast<float>(i);
             firstPoint.emplace(found[i], x);
-            tracker.Add({found[i].first, found[i].second, {x, 0, 0}, {0, 1, 0}});
+            int& note = notes[found[i]];
+            if (random() % 10 == 0) {
+                note = random() % 3 == 0 ? 0 : static_cast<int>(random() % 200) - 5;
+            }
+            bool asked = false;
+            tracker.Add(found[i].first, found[i].second, note, [&] {
+                asked = true;
+                return TouchingPair{found[i].first, found[i].second, {x, 0, 0}, {0, 1, 0}};
+            });
+            const bool isNew = !touching.contains(found[i]) || forgotten.contains(found[i].first) ||
+                               forgotten.contains(found[i].second);
+            ASSERT_EQ(asked, isNew && firstPoint[found[i]] == x)
+                << "the point is asked for once, for a pair that starts touching";
         }
-        for (ColliderId collider : forgotten) {
-            tracker.ForgetLater(collider);
+        if (step % 17 == 3) {
+            rule = (rule + 1) % 3;
+            std::set<Key> asked;
+            tracker.AskStays([&](const TouchingPair& p) {
+                asked.insert({p.a, p.b});
+                return wantsThem({p.a, p.b});
+            });
+            std::set<Key> kept(touching);
+            std::erase_if(kept, [&](const Key& pair) {
+                return forgotten.contains(pair.first) || forgotten.contains(pair.second);
+            });
+            ASSERT_EQ(asked, kept) << "every touching pair is asked once";
+            wantsStays.clear();
+            for (const Key& pair : kept) {
+                if (wantsThem(pair)) {
+                    wantsStays.insert(pair);
+                }
+            }
         }
 
         std::erase_if(touching, [&](const Key& pair) {
@@ -128,25 +169,31 @@ TEST(PairTracker, ReportsEntersStaysAndLeavesInPairOrderAsASetOfTouchingPairsWou
         for (const Key& pair : all) {
             const bool isFound = firstPoint.contains(pair);
             if (!touching.contains(pair)) {
-                expected.push_back({'E', pair, 0});
+                expected.push_back({'E', pair, firstPoint[pair]});
                 next.insert(pair);
+                if (wantsThem(pair)) {
+                    wantsStays.insert(pair);
+                }
             } else if (isFound || frozen.contains(pair)) {
-                expected.push_back({'S', pair, isFound ? firstPoint[pair] : 0});
+                if (wantsStays.contains(pair)) {
+                    expected.push_back({'S', pair, 0});
+                }
                 next.insert(pair);
             } else {
                 expected.push_back({'L', pair, 0});
             }
         }
         touching = std::move(next);
+        std::erase_if(wantsStays, [&](const Key& pair) { return !touching.contains(pair); });
 
         std::vector<Report> reports;
         tracker.EndStep(
             [&](const TouchingPair& p) {
-                reports.push_back({'E', {p.a, p.b}, 0});
+                reports.push_back({'E', {p.a, p.b}, p.point.x});
+                return wantsThem({p.a, p.b});
             },
             [&](const TouchingPair& p) {
-                const Key key{p.a, p.b};
-                reports.push_back({'S', key, firstPoint.contains(key) ? p.point.x : 0});
+                reports.push_back({'S', {p.a, p.b}, 0});
             },
             [&](const TouchingPair& p) {
                 reports.push_back({'L', {p.a, p.b}, 0});

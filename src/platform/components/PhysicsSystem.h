@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Handle.h"
+#include "platform/core/Object.h"
 #include "platform/mesh/MeshLibrary.h"
 #include "platform/physics/PhysicsEvents.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -79,6 +80,8 @@ private:
     /// their compartments) have nobody listening to them, only the tube's volume does. A
     /// component attached during a step's calls may hear stays only from the next step on.
     [[nodiscard]] bool TakesStays(uint64_t triggerUserData, uint64_t otherUserData) override;
+    /// Changes whenever a component is attached anywhere: only that can make a pair heard.
+    [[nodiscard]] uint64_t StaysVersion() override { return Object::ComponentsAttached() + 1; }
     void PushTransforms();
     void PullTransforms();
     ColliderDesc DescribeCollider(Collider& c, Rigidbody* body);

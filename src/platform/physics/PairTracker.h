@@ -22,143 +22,194 @@ struct TouchingPair {
 
 /// Remembers which collider pairs touch from one step to the next, to turn each step's touching
 /// pairs into enters, stays and leaves. Reports come in order of (a, b), so they do not depend on
-/// the order in which Bullet keeps its manifolds. The pairs kept from the last step stay sorted
-/// and are indexed by a flat hash table; a step's pairs are looked up there, and only the new
-/// ones are sorted.
+/// the order in which Bullet keeps its manifolds. Each touching pair keeps a slot for as long as
+/// it touches; the caller keeps a note of the slot with the pair's source (Bullet's manifold), so
+/// that a pair found again is found without a search, and a flat hash table finds the others.
 class PairTracker {
 public:
-    /// Makes room for `pairs` touching pairs per step up front.
+    /// Makes room for `pairs` touching pairs up front.
     void Reserve(std::size_t pairs);
-    /// Starts collecting a step's pairs.
-    void BeginStep() { found_.clear(); }
-    /// Records that a and b touch this step; the same pair may be added many times.
-    void Add(const TouchingPair& pair) { found_.push_back(pair); }
+    /// Starts collecting a step's pairs; the colliders given to ForgetLater lose their pairs now.
+    void BeginStep();
+    /// Records that a and b touch this step; the same pair may be added many times. `note` is
+    /// the caller's place for the pair's slot from one step to the next (0 at first; any value
+    /// is safe, a wrong one only costs a search). `pointOf()` gives the pair's contact point and
+    /// normal as a TouchingPair, asked only when the pair starts touching.
+    template <class PointOf>
+    void Add(ColliderId a, ColliderId b, int& note, PointOf&& pointOf);
+    /// Records that the pair touches this step, with a point (for tests and callers without a
+    /// place for a note).
+    void Add(const TouchingPair& pair) {
+        int note = 0;
+        Add(pair.a, pair.b, note, [&] { return pair; });
+    }
 
-    /// Ends the step: onEnter for pairs that started touching, onStay for pairs still touching,
-    /// onLeave for pairs that stopped; each called with the pair. A touching pair not added this
-    /// step for which isFrozen(pair) is true (nothing in it moved, so nobody looked) still
-    /// touches.
+    /// Ends the step, reporting in order of (a, b): onEnter for pairs that started touching (it
+    /// returns whether the pair's stays are wanted), onStay for pairs still touching whose stays
+    /// are wanted, onLeave for pairs that stopped; each called with the pair (with its point for
+    /// an enter). A touching pair not added this step for which isFrozen(pair) is true (nothing
+    /// in it moved, so nobody looked) still touches.
     template <class Enter, class Stay, class Leave, class Frozen>
     void EndStep(Enter&& onEnter, Stay&& onStay, Leave&& onLeave, Frozen&& isFrozen);
+    /// Asks wantsStays(pair) again for every touching pair whether its stays are wanted.
+    template <class Wants>
+    void AskStays(Wants&& wantsStays);
 
-    /// Forgets every touching pair that names `collider`, calling onDropped with each.
+    /// Forgets every touching pair that names `collider`, calling onDropped with each in order
+    /// of (a, b).
     template <class Dropped>
     void Forget(ColliderId collider, Dropped&& onDropped);
     /// Forgets the pair (a, b) without a report.
     void ForgetPair(ColliderId a, ColliderId b);
     /// Forgets every touching pair that names `collider`, without a report, when the next step
-    /// ends: one pass for all the colliders forgotten meanwhile, where Forget makes one each.
+    /// begins: one pass for all the colliders forgotten meanwhile, where Forget makes one each.
     void ForgetLater(ColliderId collider) { forgotten_.push_back(collider); }
 
     /// Pairs touching since the last step.
-    [[nodiscard]] std::size_t Size() const { return touching_.size(); }
+    [[nodiscard]] std::size_t Size() const { return live_; }
 
 private:
-    static bool Before(const TouchingPair& x, const TouchingPair& y) {
+    enum class Kind : std::uint8_t { Enter, Stay, Leave };
+    struct Entry {
+        ColliderId a;
+        ColliderId b;
+        /// The stamp of the last step that added the pair.
+        std::uint32_t seen = 0;
+        bool live = false;
+        /// Started touching this step.
+        bool entered = false;
+        bool wantsStays = false;
+    };
+    struct Report {
+        ColliderId a;
+        ColliderId b;
+        std::uint32_t slot;
+        Kind kind;
+    };
+    /// A hash table entry: the slot of a pair plus one, 0 when empty.
+    using Cell = std::uint32_t;
+
+    static bool Before(const Report& x, const Report& y) {
         return x.a != y.a ? x.a < y.a : x.b < y.b;
     }
-    static bool Same(const TouchingPair& x, const TouchingPair& y) {
-        return x.a == y.a && x.b == y.b;
+    [[nodiscard]] std::size_t Home(ColliderId a, ColliderId b) const {
+        const std::uint64_t key = (std::uint64_t{a.index} << 32) | b.index;
+        return static_cast<std::size_t>((key * 0x9e3779b97f4a7c15ull) >> 32) & (cells_.size() - 1);
     }
-    /// Marks the step's pairs found among those kept, with this step's point, and gathers the
-    /// others, sorted and without repeats, into entered_.
-    void MatchFound();
-    /// Drops the touching pairs that name a collider of forgotten_.
+    [[nodiscard]] bool Holds(std::uint32_t slot, ColliderId a, ColliderId b) const {
+        const Entry& entry = entries_[slot];
+        return entry.live && entry.a == a && entry.b == b;
+    }
+    /// The slot of the touching pair (a, b), or kNotFound.
+    [[nodiscard]] std::uint32_t Find(ColliderId a, ColliderId b) const;
+    /// A new slot for (a, b), in the hash table.
+    std::uint32_t Insert(ColliderId a, ColliderId b);
+    /// Frees the slot and takes it out of the hash table.
+    void Remove(std::uint32_t slot);
+    /// Takes the pair in `slot` out of the hash table, moving later cells of its run back.
+    void Unindex(std::uint32_t slot);
+    /// Rebuilds the hash table at twice the live pairs or more.
+    void Rehash(std::size_t cells);
     void DropForgotten();
-    /// Fills the hash table with touching_ unless it holds it already, growing it when it is
-    /// less than twice as large.
-    void IndexTouching();
-    /// The index of the pair in touching_ with the same colliders as `pair`, or kNotFound.
-    [[nodiscard]] std::size_t FindTouching(const TouchingPair& pair) const;
-    [[nodiscard]] std::size_t Home(const TouchingPair& pair) const {
-        const std::uint64_t key = (std::uint64_t{pair.a.index} << 32) | pair.b.index;
-        return static_cast<std::size_t>((key * 0x9e3779b97f4a7c15ull) >> 32) & (slots_.size() - 1);
-    }
+    /// Calls the reports gathered this step in order of (a, b).
+    template <class Enter, class Stay, class Leave>
+    void Deliver(Enter& onEnter, Stay& onStay, Leave& onLeave);
 
-    static constexpr std::size_t kNotFound = ~std::size_t{0};
-    /// A hash table entry: an index into touching_, in use when its stamp is the table's.
-    struct Slot {
-        std::uint32_t stamp = 0;
-        std::uint32_t index = 0;
-    };
+    static constexpr std::uint32_t kNotFound = UINT32_MAX;
 
-    std::vector<TouchingPair> found_;
-    /// Touching since the last step, sorted by (a, b).
-    std::vector<TouchingPair> touching_;
-    /// For each of touching_: found again this step.
-    std::vector<std::uint8_t> seen_;
-    std::vector<TouchingPair> entered_;
-    std::vector<TouchingPair> next_;
+    std::vector<Entry> entries_;
+    /// For each slot: the point it was added with when it started touching.
+    std::vector<TouchingPair> points_;
+    std::vector<std::uint32_t> freeSlots_;
+    /// Open addressing with linear probes, a power of two long.
+    std::vector<Cell> cells_;
+    std::vector<Report> reports_;
+    std::vector<Report> dropped_;
     std::vector<ColliderId> forgotten_;
-    /// Open addressing with linear probes, a power of two long; a new stamp empties it at once.
-    std::vector<Slot> slots_;
-    std::uint32_t stamp_ = 0;
-    /// The table holds touching_ as it is.
-    bool indexed_ = false;
+    std::size_t live_ = 0;
+    std::uint32_t stamp_ = 1;
 };
+
+template <class PointOf>
+void PairTracker::Add(ColliderId a, ColliderId b, int& note, PointOf&& pointOf) {
+    const auto noted = static_cast<std::uint32_t>(note - 1);
+    std::uint32_t slot = noted < entries_.size() && Holds(noted, a, b) ? noted : Find(a, b);
+    if (slot == kNotFound) {
+        slot = Insert(a, b);
+        entries_[slot].entered = true;
+        points_[slot] = pointOf();
+    }
+    entries_[slot].seen = stamp_;
+    note = static_cast<int>(slot + 1);
+}
 
 template <class Enter, class Stay, class Leave, class Frozen>
 void PairTracker::EndStep(Enter&& onEnter, Stay&& onStay, Leave&& onLeave, Frozen&& isFrozen) {
-    DropForgotten();
-    MatchFound();
-    if (entered_.empty()) {
-        // The common step: no pair starts touching, so the kept ones stay where they are and
-        // keep their places in the table unless one leaves.
-        std::size_t kept = 0;
-        for (std::size_t i = 0; i < touching_.size(); ++i) {
-            const TouchingPair& pair = touching_[i];
-            if (seen_[i] != 0 || isFrozen(pair)) {
-                onStay(pair);
-                if (kept != i) {
-                    touching_[kept] = pair;
-                }
-                ++kept;
-            } else {
-                onLeave(pair);
+    reports_.clear();
+    for (std::uint32_t slot = 0; slot < entries_.size(); ++slot) {
+        Entry& entry = entries_[slot];
+        if (!entry.live) {
+            continue;
+        }
+        if (entry.entered) {
+            reports_.push_back({entry.a, entry.b, slot, Kind::Enter});
+        } else if (entry.seen == stamp_ || isFrozen(points_[slot])) {
+            if (entry.wantsStays) {
+                reports_.push_back({entry.a, entry.b, slot, Kind::Stay});
             }
-        }
-        if (kept != touching_.size()) {
-            touching_.resize(kept);
-            indexed_ = false;
-        }
-        return;
-    }
-    next_.clear();
-    std::size_t old = 0;
-    auto endOld = [&] {
-        const TouchingPair& pair = touching_[old];
-        if (seen_[old] != 0 || isFrozen(pair)) {
-            onStay(pair);
-            next_.push_back(pair);
         } else {
-            onLeave(pair);
+            reports_.push_back({entry.a, entry.b, slot, Kind::Leave});
+            Remove(slot);
         }
-        ++old;
-    };
-    for (const TouchingPair& pair : entered_) {
-        while (old < touching_.size() && Before(touching_[old], pair)) {
-            endOld();
+    }
+    Deliver(onEnter, onStay, onLeave);
+}
+
+template <class Enter, class Stay, class Leave>
+void PairTracker::Deliver(Enter& onEnter, Stay& onStay, Leave& onLeave) {
+    std::sort(reports_.begin(), reports_.end(), Before);
+    for (const Report& report : reports_) {
+        switch (report.kind) {
+            case Kind::Enter: {
+                Entry& entry = entries_[report.slot];
+                entry.entered = false;
+                entry.wantsStays = onEnter(points_[report.slot]);
+                break;
+            }
+            case Kind::Stay:
+                onStay(points_[report.slot]);
+                break;
+            case Kind::Leave:
+                onLeave(TouchingPair{report.a, report.b, {}, {}});
+                break;
         }
-        onEnter(pair);
-        next_.push_back(pair);
     }
-    while (old < touching_.size()) {
-        endOld();
+}
+
+template <class Wants>
+void PairTracker::AskStays(Wants&& wantsStays) {
+    for (std::uint32_t slot = 0; slot < entries_.size(); ++slot) {
+        Entry& entry = entries_[slot];
+        if (entry.live && !entry.entered) {
+            entry.wantsStays = wantsStays(points_[slot]);
+        }
     }
-    touching_.swap(next_);
-    indexed_ = false;
 }
 
 template <class Dropped>
 void PairTracker::Forget(ColliderId collider, Dropped&& onDropped) {
-    const std::size_t dropped = std::erase_if(touching_, [&](const TouchingPair& pair) {
-        if (pair.a != collider && pair.b != collider) {
-            return false;
+    dropped_.clear();
+    for (std::uint32_t slot = 0; slot < entries_.size(); ++slot) {
+        const Entry& entry = entries_[slot];
+        if (entry.live && (entry.a == collider || entry.b == collider)) {
+            dropped_.push_back({entry.a, entry.b, slot, Kind::Leave});
+            Remove(slot);
         }
-        onDropped(pair);
-        return true;
-    });
-    indexed_ = indexed_ && dropped == 0;
+    }
+    std::sort(dropped_.begin(), dropped_.end(), Before);
+    for (const Report& report : dropped_) {
+        onDropped(TouchingPair{report.a, report.b, {}, {}});
+    }
 }
 
 }  // namespace engine

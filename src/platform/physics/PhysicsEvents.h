@@ -62,6 +62,10 @@ public:
                                           std::uint64_t /*otherUserData*/) {
         return true;
     }
+    /// A number that changes whenever an answer of TakesStays may turn from no to yes: while it
+    /// stays the same, the world keeps each overlap's answer instead of asking again each step.
+    /// 0 (the default) asks every step.
+    [[nodiscard]] virtual std::uint64_t StaysVersion() { return 0; }
 };
 
 }  // namespace engine

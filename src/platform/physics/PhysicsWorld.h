@@ -227,7 +227,7 @@ private:
     void EndPairs(ColliderId collider);
     void CollectPairs();
     void AddTriggerPoints(btPersistentManifold& manifold, bool triggerIsBody0);
-    void AddContactPoints(const btPersistentManifold& manifold);
+    void AddContactPoints(btPersistentManifold& manifold);
     void QueueStepEvents(PhysicsEventListener* listener);
     [[nodiscard]] ColliderId ColliderOf(const btCollisionObject& object, int piece) const;
     [[nodiscard]] bool IsSinglePiece(const btCollisionObject& object) const;
@@ -260,6 +260,10 @@ private:
     std::vector<std::uint32_t> pushedBodies_;
     PairTracker triggerPairs_;
     PairTracker contactPairs_;
+    /// The listener and its StaysVersion when the trigger pairs last asked whether their stays
+    /// are wanted.
+    PhysicsEventListener* staysListener_ = nullptr;
+    std::uint64_t staysVersion_ = 0;
     PhysicsEventQueue events_;
     bool delivering_ = false;
     /// Declared last so that Bullet's world goes first, while the objects it refers to live.

@@ -95,6 +95,7 @@ void PhysicsWorld::AddTriggerPoints(btPersistentManifold& manifold, bool trigger
         *(triggerIsBody0 ? manifold.getBody0() : manifold.getBody1());
     const btCollisionObject& other = *(triggerIsBody0 ? manifold.getBody1() : manifold.getBody0());
     const ColliderId triggerId = colliders_[static_cast<std::size_t>(trigger.getUserIndex())].id;
+    const bool singlePiece = IsSinglePiece(other);
     // Triggers count only points where the exact shapes meet or overlap.
     for (int p = 0; p < manifold.getNumContacts(); ++p) {
         const btManifoldPoint& point = manifold.getContactPoint(p);
@@ -103,9 +104,15 @@ void PhysicsWorld::AddTriggerPoints(btPersistentManifold& manifold, bool trigger
         }
         const ColliderId touched =
             ColliderOf(other, triggerIsBody0 ? point.m_index1 : point.m_index0);
-        if (!touched.IsNull()) {
-            triggerPairs_.Add({triggerId, touched, FromBullet(point.getPositionWorldOnB()),
-                               FromBullet(point.m_normalWorldOnB)});
+        if (touched.IsNull()) {
+            continue;
+        }
+        // Trigger events carry no point.
+        triggerPairs_.Add(triggerId, touched, manifold.m_companionIdA, [&] {
+            return TouchingPair{triggerId, touched, {}, {}};
+        });
+        if (singlePiece) {
+            break;  // every point names the same collider
         }
     }
     // Bullet's contact generators (still used for mesh triggers) keep old points and only
@@ -115,7 +122,7 @@ void PhysicsWorld::AddTriggerPoints(btPersistentManifold& manifold, bool trigger
     manifold.clearManifold();
 }
 
-void PhysicsWorld::AddContactPoints(const btPersistentManifold& manifold) {
+void PhysicsWorld::AddContactPoints(btPersistentManifold& manifold) {
     const btCollisionObject& object0 = *manifold.getBody0();
     const btCollisionObject& object1 = *manifold.getBody1();
     // Solid pairs touch while Bullet keeps any point, that is within its contact threshold; one
@@ -129,10 +136,14 @@ void PhysicsWorld::AddContactPoints(const btPersistentManifold& manifold) {
         if (a.IsNull() || b.IsNull()) {
             continue;
         }
-        const Vec3 position = FromBullet(point.getPositionWorldOnB());
-        const Vec3 normal = FromBullet(point.m_normalWorldOnB);  // from object1 towards object0
-        contactPairs_.Add(a < b ? TouchingPair{a, b, position, normal}
-                                : TouchingPair{b, a, position, -normal});
+        // The point is read only for a pair that starts touching: its enter carries it.
+        const bool inOrder = a < b;
+        contactPairs_.Add(inOrder ? a : b, inOrder ? b : a, manifold.m_companionIdA, [&] {
+            const Vec3 position = FromBullet(point.getPositionWorldOnB());
+            const Vec3 normal = FromBullet(point.m_normalWorldOnB);  // from object1 to object0
+            return inOrder ? TouchingPair{a, b, position, normal}
+                           : TouchingPair{b, a, position, -normal};
+        });
     }
 }
 
@@ -153,24 +164,38 @@ void PhysicsWorld::QuietStaticTriggers() {
 }
 
 void PhysicsWorld::QueueStepEvents(PhysicsEventListener* listener) {
+    auto wantsStays = [this, listener](const TouchingPair& pair) {
+        return listener == nullptr || listener->TakesStays(colliders_[pair.a.index].userData,
+                                                           colliders_[pair.b.index].userData);
+    };
+    // The answers kept from earlier steps hold while the listener's version stays the same.
+    const std::uint64_t version = listener == nullptr ? 0 : listener->StaysVersion();
+    if (version == 0 || version != staysVersion_ || listener != staysListener_) {
+        triggerPairs_.AskStays(wantsStays);
+        staysVersion_ = version;
+        staysListener_ = listener;
+    }
+    auto isFrozen = [this](const TouchingPair& pair) {
+        return IsResting(pair.a) && IsResting(pair.b);
+    };
     triggerPairs_.EndStep(
-        [this](const TouchingPair& pair) {
+        [this, &wantsStays](const TouchingPair& pair) {
             events_.Push(MakeTriggerEvent(TriggerPhase::Enter, pair));
+            return wantsStays(pair);
         },
-        [this, listener](const TouchingPair& pair) {
-            if (listener == nullptr || listener->TakesStays(colliders_[pair.a.index].userData,
-                                                            colliders_[pair.b.index].userData)) {
-                events_.Push(MakeTriggerEvent(TriggerPhase::Stay, pair));
-            }
+        [this](const TouchingPair& pair) {
+            events_.Push(MakeTriggerEvent(TriggerPhase::Stay, pair));
         },
         [this](const TouchingPair& pair) {
             events_.Push(MakeTriggerEvent(TriggerPhase::Leave, pair));
         },
-        [this](const TouchingPair& pair) { return IsResting(pair.a) && IsResting(pair.b); });
+        isFrozen);
     contactPairs_.EndStep(
-        [this](const TouchingPair& pair) { events_.Push(MakeContactEvent(pair)); },
-        [](const TouchingPair&) {}, [](const TouchingPair&) {},
-        [this](const TouchingPair& pair) { return IsResting(pair.a) && IsResting(pair.b); });
+        [this](const TouchingPair& pair) {
+            events_.Push(MakeContactEvent(pair));
+            return false;  // nobody hears a contact's stays
+        },
+        [](const TouchingPair&) {}, [](const TouchingPair&) {}, isFrozen);
 }
 
 TriggerEvent PhysicsWorld::MakeTriggerEvent(TriggerPhase phase, const TouchingPair& pair) const {
