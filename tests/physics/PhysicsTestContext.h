@@ -17,6 +17,8 @@ public:
     std::function<void(const ContactEvent&)> onContact;
     /// When set, which pairs' stays the listener takes (by the colliders' user data).
     std::function<bool(std::uint64_t, std::uint64_t)> takesStays;
+    /// What StaysVersion reports: 0 has the world ask every step.
+    std::uint64_t staysVersion = 0;
 
     void OnTrigger(const TriggerEvent& event) override {
         triggers.push_back(event);
@@ -33,6 +35,7 @@ public:
     bool TakesStays(std::uint64_t trigger, std::uint64_t other) override {
         return !takesStays || takesStays(trigger, other);
     }
+    std::uint64_t StaysVersion() override { return staysVersion; }
     void Clear() {
         triggers.clear();
         contacts.clear();

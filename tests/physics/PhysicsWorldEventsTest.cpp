@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <stdexcept>
+#include <string>
 
 #include "physics/PhysicsTestContext.h"
 
@@ -349,6 +351,151 @@ TEST(PhysicsWorldTriggers, ATriggerOnAMovingKinematicBodyFindsWhatItPassesOver) 
         EXPECT_EQ(e.otherBody, ball);
     }
     EXPECT_NEAR(t.world.GetPose(ball).position.x, 1, 1e-3f) << "the trigger did not push";
+}
+
+TEST(PhysicsWorldTriggers, AnsweredStaysAreKeptWhileTheListenersVersionHolds) {
+    PhysicsTestContext t(Weightless());
+    const ColliderId trigger = t.BoxTrigger({0, 0, 0}, {1, 1, 1});
+    const ColliderId first =
+        t.ColliderOf(FreeBody(t.world, ShapeDesc::Sphere(0.1f), {-0.3f, 0, 0}));
+    t.events.staysVersion = 4;
+    t.events.takesStays = [](std::uint64_t, std::uint64_t) { return false; };
+    t.Step(3);
+    EXPECT_EQ(t.events.Count(TriggerPhase::Stay, trigger, first), 0);
+
+    // Answers turn, the version holds: the kept answer stands; a newcomer is asked afresh.
+    t.events.takesStays = nullptr;
+    const ColliderId second =
+        t.ColliderOf(FreeBody(t.world, ShapeDesc::Sphere(0.1f), {0.3f, 0, 0}));
+    t.Step(3);
+    EXPECT_EQ(t.events.Count(TriggerPhase::Stay, trigger, first), 0);
+    EXPECT_EQ(t.events.Count(TriggerPhase::Enter, trigger, second), 1);
+    EXPECT_EQ(t.events.Count(TriggerPhase::Stay, trigger, second), 2);
+
+    t.events.staysVersion = 5;
+    t.Step(2);
+    EXPECT_EQ(t.events.Count(TriggerPhase::Stay, trigger, first), 2) << "asked again";
+    EXPECT_EQ(t.events.Count(TriggerPhase::Enter, trigger, first), 1);
+}
+
+// Shapes teleported in and out of a trigger and onto a box, step by step in a shuffled order, so
+// that manifolds go and new ones are made (Bullet reuses their memory) while others touch on:
+// each is reported as the schedule says, whatever Bullet's manifolds did meanwhile.
+TEST(PhysicsWorldTriggers, ShapesMovedInAndOutInAnyOrderAreReportedAsWhereTheyAre) {
+    enum Place { Away, InTrigger, OnBox, InTriggerOnBox };
+    PhysicsTestContext t(Weightless());
+    const ColliderId trigger = t.BoxTrigger({0, 0, 0}, {1, 0.5f, 1});
+    ColliderDesc boxDesc;
+    boxDesc.shape = ShapeDesc::Box({1, 0.5f, 1});
+    boxDesc.pose.position = {0, -0.6f, 0};  // its top at -0.1, inside the trigger's bottom
+    const ColliderId box = t.world.CreateCollider(boxDesc);
+    constexpr int kShapes = 4;
+    std::vector<BodyId> bodies;
+    std::vector<ColliderId> shapes;
+    for (int i = 0; i < kShapes; ++i) {
+        bodies.push_back(FreeBody(t.world, i % 2 == 0 ? ShapeDesc::Sphere(0.1f) : CubeHull(0.08f),
+                                  {20.0f + static_cast<float>(i), 0, 0}));
+        shapes.push_back(t.ColliderOf(bodies.back()));
+    }
+    // Apart along x; on the box means against its side below the trigger, or on its top inside.
+    auto pose = [](int shape, Place place) -> Vec3 {
+        const float x = -0.6f + 0.4f * static_cast<float>(shape);
+        const float half = shape % 2 == 0 ? 0.1f : 0.08f;
+        switch (place) {
+            case Away:
+                return {x, 5, 0};
+            case InTrigger:
+                return {x, 0.2f, 0};
+            case OnBox:
+                return {x, -0.8f, 1 + half - 0.002f};
+            case InTriggerOnBox:
+                break;
+        }
+        return {x, -0.1f + half - 0.002f, 0};
+    };
+    std::mt19937 random(3);
+    std::vector<Place> at(kShapes, Away);
+    std::vector<int> entersIn(kShapes, 0), leavesIn(kShapes, 0), staysIn(kShapes, 0);
+    std::vector<int> contactEnters(kShapes, 0);
+    std::vector<int> expectedEnters(kShapes, 0), expectedLeaves(kShapes, 0),
+        expectedStays(kShapes, 0), expectedContacts(kShapes, 0);
+    for (int step = 0; step < 120; ++step) {
+        for (int i = 0; i < kShapes; ++i) {
+            if (random() % 3 != 0) {
+                continue;  // stays where it is, and keeps touching what it touches
+            }
+            const Place next = static_cast<Place>(random() % 4);
+            const bool wasIn = at[i] == InTrigger || at[i] == InTriggerOnBox;
+            const bool isIn = next == InTrigger || next == InTriggerOnBox;
+            expectedEnters[i] += !wasIn && isIn ? 1 : 0;
+            expectedLeaves[i] += wasIn && !isIn ? 1 : 0;
+            const bool wasOn = at[i] == OnBox || at[i] == InTriggerOnBox;
+            const bool isOn = next == OnBox || next == InTriggerOnBox;
+            expectedContacts[i] += !wasOn && isOn ? 1 : 0;
+            at[i] = next;
+            t.world.SetPose(bodies[static_cast<std::size_t>(i)], {pose(i, next), {}});
+        }
+        for (int i = 0; i < kShapes; ++i) {
+            t.world.SetVelocity(bodies[static_cast<std::size_t>(i)], {});
+            const bool isIn = at[i] == InTrigger || at[i] == InTriggerOnBox;
+            expectedStays[i] += isIn ? 1 : 0;
+        }
+        t.events.Clear();
+        t.Step();
+        for (int i = 0; i < kShapes; ++i) {
+            const ColliderId shape = shapes[static_cast<std::size_t>(i)];
+            entersIn[i] += t.events.Count(TriggerPhase::Enter, trigger, shape);
+            leavesIn[i] += t.events.Count(TriggerPhase::Leave, trigger, shape);
+            staysIn[i] += t.events.Count(TriggerPhase::Stay, trigger, shape);
+            for (const ContactEvent& e : t.events.contacts) {
+                contactEnters[i] += (e.a == shape && e.b == box) || (e.a == box && e.b == shape);
+            }
+        }
+    }
+    for (int i = 0; i < kShapes; ++i) {
+        SCOPED_TRACE("shape " + std::to_string(i));
+        EXPECT_EQ(entersIn[i], expectedEnters[i]);
+        EXPECT_EQ(leavesIn[i], expectedLeaves[i]);
+        // An enter step reports the enter, not a stay.
+        EXPECT_EQ(staysIn[i], expectedStays[i] - expectedEnters[i]);
+        EXPECT_EQ(contactEnters[i], expectedContacts[i]);
+    }
+}
+
+TEST(PhysicsWorldTriggers, ALayerChangeMidOverlapEndsItOnlyWhereTheLayersNoLongerMeet) {
+    PhysicsTestContext t(Weightless());
+    t.world.SetLayerCollision(0, 5, false);
+    const ColliderId trigger = t.BoxTrigger({0, 0, 0}, {0.5f, 0.5f, 0.5f});
+    ColliderDesc wallDesc;
+    wallDesc.shape = ShapeDesc::Box({0.5f, 0.5f, 0.5f});
+    wallDesc.pose.position = {0.598f, 0, 0};  // touching the ball's right side
+    const ColliderId wall = t.world.CreateCollider(wallDesc);
+    const BodyId body = FreeBody(t.world, ShapeDesc::Sphere(0.1f), {});
+    const ColliderId ball = t.ColliderOf(body);
+    t.Step(2);
+    ASSERT_EQ(t.events.contacts.size(), 1u);
+    t.events.Clear();
+
+    t.world.SetColliderLayer(ball, 3);  // still meets layer 0
+    t.Step(2);
+    EXPECT_EQ(Phases(t.events, trigger, ball),
+              (std::vector<TriggerPhase>{TriggerPhase::Stay, TriggerPhase::Stay}));
+    EXPECT_TRUE(t.events.contacts.empty()) << "the contact with the wall goes on";
+    t.events.Clear();
+
+    t.world.SetColliderLayer(ball, 5);  // passes layer 0
+    t.Step(2);
+    EXPECT_EQ(Phases(t.events, trigger, ball), (std::vector<TriggerPhase>{TriggerPhase::Leave}));
+    t.world.SetColliderLayer(ball, 0);
+    t.world.SetPose(body, {{}, {}});
+    t.world.SetVelocity(body, {});
+    t.Step(2);
+    EXPECT_EQ(
+        Phases(t.events, trigger, ball),
+        (std::vector<TriggerPhase>{TriggerPhase::Leave, TriggerPhase::Enter, TriggerPhase::Stay}));
+    ASSERT_EQ(t.events.contacts.size(), 1u) << "the wall is met again";
+    EXPECT_TRUE((t.events.contacts[0].a == ball && t.events.contacts[0].b == wall) ||
+                (t.events.contacts[0].a == wall && t.events.contacts[0].b == ball));
 }
 
 TEST(PhysicsWorldContacts, EnterCarriesTheBodiesVelocitiesBeforeTheContactWasResolved) {
