@@ -18,6 +18,10 @@ struct TouchingPair {
     Vec3 point;
     /// Contact normal from b towards a.
     Vec3 normal;
+    /// The caller's marks for what tells whether each side rested in a step (kept with the pair
+    /// from its enter, for EndStep's isFrozen).
+    std::uint32_t watchA = 0;
+    std::uint32_t watchB = 0;
 };
 
 /// Remembers which collider pairs touch from one step to the next, to turn each step's touching

@@ -44,9 +44,15 @@ bool PhysicsWorld::WasAwake(const btCollisionObject& object) const {
                : bodies_[static_cast<std::size_t>(object.getUserIndex())].awakeInStep;
 }
 
-bool PhysicsWorld::IsResting(ColliderId collider) const {
-    const ColliderRecord& record = colliders_[collider.index];
-    return !WasAwake(record.object ? *record.object : *bodies_[record.body].body);
+std::uint32_t PhysicsWorld::WatchOf(const btCollisionObject& object) {
+    const auto slot = static_cast<std::uint32_t>(object.getUserIndex());
+    return object.getUserIndex2() == kColliderObject ? slot | kOwnObjectWatch : slot;
+}
+
+bool PhysicsWorld::WasAwake(std::uint32_t watch) const {
+    // As WasAwake(object), from the slot alone.
+    return (watch & kOwnObjectWatch) != 0 ? colliders_[watch & ~kOwnObjectWatch].object->isActive()
+                                          : bodies_[watch].awakeInStep;
 }
 
 ColliderId PhysicsWorld::ColliderOf(const btCollisionObject& object, int piece) const {
@@ -109,7 +115,7 @@ void PhysicsWorld::AddTriggerPoints(btPersistentManifold& manifold, bool trigger
         }
         // Trigger events carry no point.
         triggerPairs_.Add(triggerId, touched, manifold.m_companionIdA, [&] {
-            return TouchingPair{triggerId, touched, {}, {}};
+            return TouchingPair{triggerId, touched, {}, {}, WatchOf(trigger), WatchOf(other)};
         });
         if (singlePiece) {
             break;  // every point names the same collider
@@ -141,8 +147,9 @@ void PhysicsWorld::AddContactPoints(btPersistentManifold& manifold) {
         contactPairs_.Add(inOrder ? a : b, inOrder ? b : a, manifold.m_companionIdA, [&] {
             const Vec3 position = FromBullet(point.getPositionWorldOnB());
             const Vec3 normal = FromBullet(point.m_normalWorldOnB);  // from object1 to object0
-            return inOrder ? TouchingPair{a, b, position, normal}
-                           : TouchingPair{b, a, position, -normal};
+            return inOrder
+                       ? TouchingPair{a, b, position, normal, WatchOf(object0), WatchOf(object1)}
+                       : TouchingPair{b, a, position, -normal, WatchOf(object1), WatchOf(object0)};
         });
     }
 }
@@ -176,7 +183,7 @@ void PhysicsWorld::QueueStepEvents(PhysicsEventListener* listener) {
         staysListener_ = listener;
     }
     auto isFrozen = [this](const TouchingPair& pair) {
-        return IsResting(pair.a) && IsResting(pair.b);
+        return !WasAwake(pair.watchA) && !WasAwake(pair.watchB);
     };
     triggerPairs_.EndStep(
         [this, &wantsStays](const TouchingPair& pair) {
