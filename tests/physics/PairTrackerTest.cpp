@@ -23,6 +23,11 @@ struct Report {
     bool operator==(const Report&) const = default;
 };
 
+// Colliders move in twos, as pieces of one body do: a pair may have one watch on both sides.
+std::uint32_t WatchOf(ColliderId collider) {
+    return collider.index / 2;
+}
+
 std::string Describe(const std::vector<Report>& reports) {
     std::string out;
     for (const Report& r : reports) {
@@ -35,7 +40,7 @@ std::string Describe(const std::vector<Report>& reports) {
 }
 
 // Many steps of random touching pairs (repeats, shuffled, colliders whose slots are reused with
-// a new generation, frozen pairs, forgotten colliders, notes kept, lost and gone stale, stays
+// a new generation, pairs at rest, forgotten colliders, notes kept, lost and gone stale, stays
 // wanted for some pairs only) against a plain set of what touches.
 TEST(PairTracker, ReportsEntersStaysAndLeavesInPairOrderAsASetOfTouchingPairsWould) {
     std::mt19937 random(7);
@@ -50,7 +55,7 @@ TEST(PairTracker, ReportsEntersStaysAndLeavesInPairOrderAsASetOfTouchingPairsWou
         }
     }
     PairTracker tracker;
-    tracker.Reserve(4);  // far too few: the tracker must grow
+    tracker.Reserve(4, 2);  // far too few: the tracker must grow
     std::set<Key> touching;
     // Which pairs' stays are wanted: asked at the enter, and again when the rule changes.
     int rule = 0;
@@ -83,12 +88,16 @@ TEST(PairTracker, ReportsEntersStaysAndLeavesInPairOrderAsASetOfTouchingPairsWou
                 found.push_back(pool[pick(random)]);
             }
         }
-        std::set<Key> frozen;
-        for (const Key& pair : touching) {
-            if (random() % 4 == 0) {
-                frozen.insert(pair);
+        // Watches asleep in this step; a pair of two is at rest.
+        std::set<std::uint32_t> asleep;
+        for (std::uint32_t watch = 0; watch < 20; ++watch) {
+            if (random() % 2 == 0) {
+                asleep.insert(watch);
             }
         }
+        auto atRest = [&](const Key& pair) {
+            return asleep.contains(WatchOf(pair.first)) && asleep.contains(WatchOf(pair.second));
+        };
         std::set<ColliderId> forgotten;
         if (step % 7 == 2) {
             forgotten.insert({static_cast<std::uint32_t>(random() % 40), 1});
@@ -108,13 +117,11 @@ TEST(PairTracker, ReportsEntersStaysAndLeavesInPairOrderAsASetOfTouchingPairsWou
                 return names;
             });
             ASSERT_EQ(dropped, expectedDropped);
-            frozen.clear();
         }
         if (step % 13 == 8 && !touching.empty()) {
             const Key pair = *touching.begin();
             tracker.ForgetPair(pair.first, pair.second);
             touching.erase(pair);
-            frozen.erase(pair);
         }
 
         for (ColliderId collider : forgotten) {
@@ -132,7 +139,9 @@ TEST(PairTracker, ReportsEntersStaysAndLeavesInPairOrderAsASetOfTouchingPairsWou
             bool asked = false;
             tracker.Add(found[i].first, found[i].second, note, [&] {
                 asked = true;
-                return TouchingPair{found[i].first, found[i].second, {x, 0, 0}, {0, 1, 0}};
+                return TouchingPair{
+                    found[i].first, found[i].second,         {x, 0, 0},
+                    {0, 1, 0},      WatchOf(found[i].first), WatchOf(found[i].second)};
             });
             const bool isNew = !touching.contains(found[i]) || forgotten.contains(found[i].first) ||
                                forgotten.contains(found[i].second);
@@ -174,7 +183,7 @@ TEST(PairTracker, ReportsEntersStaysAndLeavesInPairOrderAsASetOfTouchingPairsWou
                 if (wantsThem(pair)) {
                     wantsStays.insert(pair);
                 }
-            } else if (isFound || frozen.contains(pair)) {
+            } else if (isFound || atRest(pair)) {
                 if (wantsStays.contains(pair)) {
                     expected.push_back({'S', pair, 0});
                 }
@@ -198,9 +207,7 @@ TEST(PairTracker, ReportsEntersStaysAndLeavesInPairOrderAsASetOfTouchingPairsWou
             [&](const TouchingPair& p) {
                 reports.push_back({'L', {p.a, p.b}, 0});
             },
-            [&](const TouchingPair& p) {
-                return frozen.contains({p.a, p.b});
-            });
+            [&](std::uint32_t watch) { return !asleep.contains(watch); });
         ASSERT_EQ(reports, expected)
             << "got      " << Describe(reports) << "\nexpected " << Describe(expected);
         ASSERT_EQ(tracker.Size(), touching.size());

@@ -6,10 +6,14 @@
 
 namespace engine {
 
-void PairTracker::Reserve(std::size_t pairs) {
+void PairTracker::Reserve(std::size_t pairs, std::size_t watches) {
     ReserveWrittenThrough(entries_, pairs);
     ReserveWrittenThrough(points_, pairs);
     ReserveWrittenThrough(freeSlots_, pairs);
+    ReserveWrittenThrough(watches_, watches);
+    ReserveWrittenThrough(watched_, watches);
+    ReserveWrittenThrough(heard_, pairs);
+    ReserveWrittenThrough(leaving_, pairs);
     ReserveWrittenThrough(reports_, pairs);
     ReserveWrittenThrough(dropped_, pairs);
     ReserveWrittenThrough(forgotten_, pairs);
@@ -17,6 +21,11 @@ void PairTracker::Reserve(std::size_t pairs) {
 }
 
 void PairTracker::BeginStep() {
+    // Enters of a step that was never ended are forgotten with it.
+    for (const Report& report : reports_) {
+        entries_[report.slot].entered = false;
+    }
+    reports_.clear();
     DropForgotten();
     if (++stamp_ == 0) {
         // After 2^32 steps: no pair may read as added by a step long past.
@@ -24,6 +33,51 @@ void PairTracker::BeginStep() {
             entry.seen = 0;
         }
         stamp_ = 1;
+    }
+}
+
+void PairTracker::GatherReports() {
+    // Leaves: pairs of a watch awake in the step that were not added in it.
+    for (std::uint32_t watch : watched_) {
+        if (!watches_[watch].awake) {
+            continue;
+        }
+        for (std::uint32_t side : watches_[watch].pairs) {
+            const std::uint32_t slot = side / 2;
+            Entry& entry = entries_[slot];
+            if (entry.seen != stamp_ && !entry.leaving) {
+                entry.leaving = true;
+                leaving_.push_back(slot);
+            }
+        }
+    }
+    // Stays: the pairs still touching whose stays are wanted, added or at rest.
+    std::size_t kept = 0;
+    for (std::uint32_t slot : heard_) {
+        Entry& entry = entries_[slot];
+        if (!entry.live || !entry.wantsStays) {
+            entry.listed = false;
+            continue;
+        }
+        heard_[kept++] = slot;
+        if (!entry.entered && !entry.leaving) {
+            reports_.push_back({entry.a, entry.b, slot, Kind::Stay});
+        }
+    }
+    heard_.resize(kept);
+    for (std::uint32_t slot : leaving_) {
+        Entry& entry = entries_[slot];
+        reports_.push_back({entry.a, entry.b, slot, Kind::Leave});
+        entry.leaving = false;
+        Remove(slot);
+    }
+    leaving_.clear();
+}
+
+void PairTracker::List(Entry& entry, std::uint32_t slot) {
+    if (entry.wantsStays && !entry.listed) {
+        entry.listed = true;
+        heard_.push_back(slot);
     }
 }
 
@@ -60,7 +114,7 @@ std::uint32_t PairTracker::Find(ColliderId a, ColliderId b) const {
     return kNotFound;
 }
 
-std::uint32_t PairTracker::Insert(ColliderId a, ColliderId b) {
+std::uint32_t PairTracker::Insert(const TouchingPair& pair) {
     if (2 * (live_ + 1) > cells_.size()) {
         Rehash(4 * (live_ + 1));
     }
@@ -73,23 +127,67 @@ std::uint32_t PairTracker::Insert(ColliderId a, ColliderId b) {
         entries_.emplace_back();
         points_.emplace_back();
     }
-    entries_[slot] = {a, b, 0, true, false, false};
-    points_[slot] = {a, b, {}, {}};
+    Entry& entry = entries_[slot];
+    const bool listed = entry.listed;
+    entry = {};
+    entry.a = pair.a;
+    entry.b = pair.b;
+    entry.watch[0] = pair.watchA;
+    entry.watch[1] = pair.watchB;
+    entry.live = true;
+    entry.entered = true;
+    entry.listed = listed;
+    points_[slot] = pair;
     ++live_;
     const std::size_t mask = cells_.size() - 1;
-    std::size_t at = Home(a, b);
+    std::size_t at = Home(pair.a, pair.b);
     while (cells_[at] != 0) {
         at = (at + 1) & mask;
     }
     cells_[at] = slot + 1;
+    Follow(slot, 0);
+    Follow(slot, 1);
     return slot;
 }
 
 void PairTracker::Remove(std::uint32_t slot) {
     Unindex(slot);
+    Unfollow(slot, 0);
+    Unfollow(slot, 1);
     entries_[slot].live = false;
     freeSlots_.push_back(slot);
     --live_;
+}
+
+void PairTracker::Follow(std::uint32_t slot, std::uint32_t side) {
+    Entry& entry = entries_[slot];
+    const std::uint32_t watch = entry.watch[side];
+    if (watch >= watches_.size()) {
+        watches_.resize(watch + 1);
+    }
+    WatchList& list = watches_[watch];
+    if (list.pairs.empty()) {
+        list.at = static_cast<std::uint32_t>(watched_.size());
+        watched_.push_back(watch);
+    }
+    entry.at[side] = static_cast<std::uint32_t>(list.pairs.size());
+    list.pairs.push_back(slot * 2 + side);
+}
+
+void PairTracker::Unfollow(std::uint32_t slot, std::uint32_t side) {
+    const Entry& entry = entries_[slot];
+    WatchList& list = watches_[entry.watch[side]];
+    // The last of the list takes the place of the one that goes.
+    const std::uint32_t moved = list.pairs.back();
+    list.pairs[entry.at[side]] = moved;
+    entries_[moved / 2].at[moved % 2] = entry.at[side];
+    list.pairs.pop_back();
+    if (list.pairs.empty()) {
+        const std::uint32_t last = watched_.back();
+        watched_[list.at] = last;
+        watches_[last].at = list.at;
+        watched_.pop_back();
+    }
 }
 
 void PairTracker::Unindex(std::uint32_t slot) {

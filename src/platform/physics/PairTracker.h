@@ -18,31 +18,34 @@ struct TouchingPair {
     Vec3 point;
     /// Contact normal from b towards a.
     Vec3 normal;
-    /// The caller's marks for what tells whether each side rested in a step (kept with the pair
-    /// from its enter, for EndStep's isFrozen).
+    /// What tells whether each side was awake in a step: small numbers that the caller hands to
+    /// EndStep's isAwake (the same for colliders that move as one).
     std::uint32_t watchA = 0;
     std::uint32_t watchB = 0;
 };
 
 /// Remembers which collider pairs touch from one step to the next, to turn each step's touching
 /// pairs into enters, stays and leaves. Reports come in order of (a, b), so they do not depend on
-/// the order in which Bullet keeps its manifolds. Each touching pair keeps a slot for as long as
-/// it touches; the caller keeps a note of the slot with the pair's source (Bullet's manifold), so
-/// that a pair found again is found without a search, and a flat hash table finds the others.
+/// the order in which Bullet keeps its manifolds.
+///
+/// Each touching pair keeps a slot for as long as it touches; the caller keeps a note of the slot
+/// with the pair's source (Bullet's manifold), so that a pair found again is found without a
+/// search, and a flat hash table finds the others. Each watch (see TouchingPair) lists its pairs,
+/// so that a step looks only at the pairs of watches awake in it for leaves, and only at pairs
+/// whose stays are wanted for stays: pairs at rest cost nothing.
 class PairTracker {
 public:
-    /// Makes room for `pairs` touching pairs up front.
-    void Reserve(std::size_t pairs);
+    /// Makes room for `pairs` touching pairs and `watches` watches up front.
+    void Reserve(std::size_t pairs, std::size_t watches);
     /// Starts collecting a step's pairs; the colliders given to ForgetLater lose their pairs now.
     void BeginStep();
     /// Records that a and b touch this step; the same pair may be added many times. `note` is
     /// the caller's place for the pair's slot from one step to the next (0 at first; any value
-    /// is safe, a wrong one only costs a search). `pointOf()` gives the pair's contact point and
-    /// normal as a TouchingPair, asked only when the pair starts touching.
+    /// is safe, a wrong one only costs a search). `pointOf()` gives the pair as a TouchingPair,
+    /// with its contact point, normal and watches, asked only when the pair starts touching.
     template <class PointOf>
     void Add(ColliderId a, ColliderId b, int& note, PointOf&& pointOf);
-    /// Records that the pair touches this step, with a point (for tests and callers without a
-    /// place for a note).
+    /// Records that the pair touches this step (for callers without a place for a note).
     void Add(const TouchingPair& pair) {
         int note = 0;
         Add(pair.a, pair.b, note, [&] { return pair; });
@@ -51,10 +54,10 @@ public:
     /// Ends the step, reporting in order of (a, b): onEnter for pairs that started touching (it
     /// returns whether the pair's stays are wanted), onStay for pairs still touching whose stays
     /// are wanted, onLeave for pairs that stopped; each called with the pair (with its point for
-    /// an enter). A touching pair not added this step for which isFrozen(pair) is true (nothing
-    /// in it moved, so nobody looked) still touches.
-    template <class Enter, class Stay, class Leave, class Frozen>
-    void EndStep(Enter&& onEnter, Stay&& onStay, Leave&& onLeave, Frozen&& isFrozen);
+    /// an enter). A touching pair not added this step still touches when neither of its watches
+    /// was awake (isAwake(watch) false): nothing in it moved, so nobody looked.
+    template <class Enter, class Stay, class Leave, class Awake>
+    void EndStep(Enter&& onEnter, Stay&& onStay, Leave&& onLeave, Awake&& isAwake);
     /// Asks wantsStays(pair) again for every touching pair whether its stays are wanted.
     template <class Wants>
     void AskStays(Wants&& wantsStays);
@@ -79,16 +82,30 @@ private:
         ColliderId b;
         /// The stamp of the last step that added the pair.
         std::uint32_t seen = 0;
+        std::uint32_t watch[2] = {0, 0};
+        /// Where the pair is in each watch's list.
+        std::uint32_t at[2] = {0, 0};
         bool live = false;
         /// Started touching this step.
         bool entered = false;
+        /// Stopped touching this step.
+        bool leaving = false;
         bool wantsStays = false;
+        /// The slot is in heard_ (kept when the pair goes, for the next one in the slot).
+        bool listed = false;
     };
     struct Report {
         ColliderId a;
         ColliderId b;
         std::uint32_t slot;
         Kind kind;
+    };
+    /// The pairs of one watch, each as slot * 2 + side.
+    struct WatchList {
+        std::vector<std::uint32_t> pairs;
+        /// Where the watch is in watched_ while it has pairs.
+        std::uint32_t at = 0;
+        bool awake = false;
     };
     /// A hash table entry: the slot of a pair plus one, 0 when empty.
     using Cell = std::uint32_t;
@@ -106,15 +123,22 @@ private:
     }
     /// The slot of the touching pair (a, b), or kNotFound.
     [[nodiscard]] std::uint32_t Find(ColliderId a, ColliderId b) const;
-    /// A new slot for (a, b), in the hash table.
-    std::uint32_t Insert(ColliderId a, ColliderId b);
-    /// Frees the slot and takes it out of the hash table.
+    /// A new slot for the pair, in the hash table and its watches' lists.
+    std::uint32_t Insert(const TouchingPair& pair);
+    /// Frees the slot and takes it out of the hash table and its watches' lists.
     void Remove(std::uint32_t slot);
     /// Takes the pair in `slot` out of the hash table, moving later cells of its run back.
     void Unindex(std::uint32_t slot);
-    /// Rebuilds the hash table at twice the live pairs or more.
+    /// Rebuilds the hash table with `cells` cells or more.
     void Rehash(std::size_t cells);
+    /// Puts side `side` (0 for a, 1 for b) of the pair in `slot` on its watch's list.
+    void Follow(std::uint32_t slot, std::uint32_t side);
+    void Unfollow(std::uint32_t slot, std::uint32_t side);
+    /// Puts the slot in heard_ if its stays are wanted and it is not there yet.
+    void List(Entry& entry, std::uint32_t slot);
     void DropForgotten();
+    /// Gathers the step's leaves and stays into reports_ (enters are there already).
+    void GatherReports();
     /// Calls the reports gathered this step in order of (a, b).
     template <class Enter, class Stay, class Leave>
     void Deliver(Enter& onEnter, Stay& onStay, Leave& onLeave);
@@ -122,11 +146,17 @@ private:
     static constexpr std::uint32_t kNotFound = UINT32_MAX;
 
     std::vector<Entry> entries_;
-    /// For each slot: the point it was added with when it started touching.
+    /// For each slot: the pair as it was added when it started touching.
     std::vector<TouchingPair> points_;
     std::vector<std::uint32_t> freeSlots_;
     /// Open addressing with linear probes, a power of two long.
     std::vector<Cell> cells_;
+    std::vector<WatchList> watches_;
+    /// The watches that have pairs.
+    std::vector<std::uint32_t> watched_;
+    /// Slots whose stays may be wanted (see Entry::listed).
+    std::vector<std::uint32_t> heard_;
+    std::vector<std::uint32_t> leaving_;
     std::vector<Report> reports_;
     std::vector<Report> dropped_;
     std::vector<ColliderId> forgotten_;
@@ -139,33 +169,22 @@ void PairTracker::Add(ColliderId a, ColliderId b, int& note, PointOf&& pointOf) 
     const auto noted = static_cast<std::uint32_t>(note - 1);
     std::uint32_t slot = noted < entries_.size() && Holds(noted, a, b) ? noted : Find(a, b);
     if (slot == kNotFound) {
-        slot = Insert(a, b);
-        entries_[slot].entered = true;
-        points_[slot] = pointOf();
+        TouchingPair pair = pointOf();
+        pair.a = a;
+        pair.b = b;
+        slot = Insert(pair);
+        reports_.push_back({a, b, slot, Kind::Enter});
     }
     entries_[slot].seen = stamp_;
     note = static_cast<int>(slot + 1);
 }
 
-template <class Enter, class Stay, class Leave, class Frozen>
-void PairTracker::EndStep(Enter&& onEnter, Stay&& onStay, Leave&& onLeave, Frozen&& isFrozen) {
-    reports_.clear();
-    for (std::uint32_t slot = 0; slot < entries_.size(); ++slot) {
-        Entry& entry = entries_[slot];
-        if (!entry.live) {
-            continue;
-        }
-        if (entry.entered) {
-            reports_.push_back({entry.a, entry.b, slot, Kind::Enter});
-        } else if (entry.seen == stamp_ || isFrozen(points_[slot])) {
-            if (entry.wantsStays) {
-                reports_.push_back({entry.a, entry.b, slot, Kind::Stay});
-            }
-        } else {
-            reports_.push_back({entry.a, entry.b, slot, Kind::Leave});
-            Remove(slot);
-        }
+template <class Enter, class Stay, class Leave, class Awake>
+void PairTracker::EndStep(Enter&& onEnter, Stay&& onStay, Leave&& onLeave, Awake&& isAwake) {
+    for (std::uint32_t watch : watched_) {
+        watches_[watch].awake = isAwake(watch);
     }
+    GatherReports();
     Deliver(onEnter, onStay, onLeave);
 }
 
@@ -178,6 +197,7 @@ void PairTracker::Deliver(Enter& onEnter, Stay& onStay, Leave& onLeave) {
                 Entry& entry = entries_[report.slot];
                 entry.entered = false;
                 entry.wantsStays = onEnter(points_[report.slot]);
+                List(entry, report.slot);
                 break;
             }
             case Kind::Stay:
@@ -188,6 +208,7 @@ void PairTracker::Deliver(Enter& onEnter, Stay& onStay, Leave& onLeave) {
                 break;
         }
     }
+    reports_.clear();
 }
 
 template <class Wants>
@@ -196,6 +217,7 @@ void PairTracker::AskStays(Wants&& wantsStays) {
         Entry& entry = entries_[slot];
         if (entry.live && !entry.entered) {
             entry.wantsStays = wantsStays(points_[slot]);
+            List(entry, slot);
         }
     }
 }

@@ -42,8 +42,9 @@ PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings) : settings_(settings
     ReserveWrittenThrough(colliders_, 2 * expected);
     ReserveWrittenThrough(pushedBodies_, expected);
     ReserveWrittenThrough(movedBodies_, expected);
-    triggerPairs_.Reserve(expected);
-    contactPairs_.Reserve(8 * expected);
+    // Watches: two for each body slot and for each of twice as many collider slots.
+    triggerPairs_.Reserve(expected, 4 * expected);
+    contactPairs_.Reserve(8 * expected, 4 * expected);
     events_.Reserve(4 * expected);
     bullet_ = std::make_unique<BulletContext>(settings);
 }

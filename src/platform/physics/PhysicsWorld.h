@@ -232,11 +232,10 @@ private:
     [[nodiscard]] ColliderId ColliderOf(const btCollisionObject& object, int piece) const;
     [[nodiscard]] bool IsSinglePiece(const btCollisionObject& object) const;
     [[nodiscard]] bool WasAwake(const btCollisionObject& object) const;
-    /// What tells whether an object of ours was awake in the step: its body's slot, or its
-    /// collider's slot with kOwnObjectWatch for a collider with its own object.
+    /// What tells whether an object of ours was awake in the step (the pair trackers' watch):
+    /// twice its body's slot, or twice its collider's slot plus one for a collider's own object.
     [[nodiscard]] static std::uint32_t WatchOf(const btCollisionObject& object);
     [[nodiscard]] bool WasAwake(std::uint32_t watch) const;
-    static constexpr std::uint32_t kOwnObjectWatch = 1u << 31;
     void WakeStaticTrigger(ColliderRecord& trigger);
     void QuietStaticTriggers();
     [[nodiscard]] TriggerEvent MakeTriggerEvent(TriggerPhase phase, const TouchingPair& pair) const;

@@ -45,14 +45,15 @@ bool PhysicsWorld::WasAwake(const btCollisionObject& object) const {
 }
 
 std::uint32_t PhysicsWorld::WatchOf(const btCollisionObject& object) {
+    // A body's slot, or a collider's own object's slot, as even and odd numbers.
     const auto slot = static_cast<std::uint32_t>(object.getUserIndex());
-    return object.getUserIndex2() == kColliderObject ? slot | kOwnObjectWatch : slot;
+    return object.getUserIndex2() == kColliderObject ? 2 * slot + 1 : 2 * slot;
 }
 
 bool PhysicsWorld::WasAwake(std::uint32_t watch) const {
     // As WasAwake(object), from the slot alone.
-    return (watch & kOwnObjectWatch) != 0 ? colliders_[watch & ~kOwnObjectWatch].object->isActive()
-                                          : bodies_[watch].awakeInStep;
+    return watch % 2 != 0 ? colliders_[watch / 2].object->isActive()
+                          : bodies_[watch / 2].awakeInStep;
 }
 
 ColliderId PhysicsWorld::ColliderOf(const btCollisionObject& object, int piece) const {
@@ -182,9 +183,7 @@ void PhysicsWorld::QueueStepEvents(PhysicsEventListener* listener) {
         staysVersion_ = version;
         staysListener_ = listener;
     }
-    auto isFrozen = [this](const TouchingPair& pair) {
-        return !WasAwake(pair.watchA) && !WasAwake(pair.watchB);
-    };
+    auto isAwake = [this](std::uint32_t watch) { return WasAwake(watch); };
     triggerPairs_.EndStep(
         [this, &wantsStays](const TouchingPair& pair) {
             events_.Push(MakeTriggerEvent(TriggerPhase::Enter, pair));
@@ -196,13 +195,13 @@ void PhysicsWorld::QueueStepEvents(PhysicsEventListener* listener) {
         [this](const TouchingPair& pair) {
             events_.Push(MakeTriggerEvent(TriggerPhase::Leave, pair));
         },
-        isFrozen);
+        isAwake);
     contactPairs_.EndStep(
         [this](const TouchingPair& pair) {
             events_.Push(MakeContactEvent(pair));
             return false;  // nobody hears a contact's stays
         },
-        [](const TouchingPair&) {}, [](const TouchingPair&) {}, isFrozen);
+        [](const TouchingPair&) {}, [](const TouchingPair&) {}, isAwake);
 }
 
 TriggerEvent PhysicsWorld::MakeTriggerEvent(TriggerPhase phase, const TouchingPair& pair) const {
