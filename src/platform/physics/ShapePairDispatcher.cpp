@@ -77,7 +77,9 @@ void ShapePairDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pair
         btBroadphasePair& pair = array[i];
         auto* object0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
         auto* object1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-        if ((!object0->isActive() && !object1->isActive()) || !needsCollision(object0, object1)) {
+        // Bullet's needsCollision, inline.
+        if ((!object0->isActive() && !object1->isActive()) || !object0->checkCollideWith(object1) ||
+            !object1->checkCollideWith(object0)) {
             continue;
         }
         const btCollisionObjectWrapper wrap0(nullptr, object0->getCollisionShape(), object0,
