@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/components/Collider.h"
 #include "platform/components/Physics.h"
+#include "platform/components/PhysicsSystem.h"
 #include "platform/components/Rigidbody.h"
 #include "platform/runtime/Runtime.h"
 
@@ -248,6 +251,229 @@ TEST_F(PhysicsSystemTest, AContinuousBodyStopsAtAThinWallThatADiscreteOnePassesT
     Frames(4);
     EXPECT_GT(continuous->GetTransform().Position().x, 0);
 }
+
+// A small scene of every kind of placement the transform push keeps: a free body whose collider
+// sits two objects below it with an offset centre, under a plain parent; a static box under a
+// stand; a kinematic body under a rail; and a turned dock to move things under.
+struct Rig {
+    Object* holder;
+    Object* body;
+    Object* arm;
+    Object* shape;
+    Object* stand;
+    Object* wall;
+    Object* rail;
+    Object* lift;
+    Object* dock;
+    Rigidbody& Body() const { return *body->GetComponent<Rigidbody>(); }
+    SphereCollider& Shape() const { return *shape->GetComponent<SphereCollider>(); }
+};
+
+struct PlacementCase {
+    const char* name;
+    // Changes the rig; `frame` runs a frame in between where a change takes two.
+    std::function<void(Rig&, const std::function<void()>& frame)> change;
+};
+
+void PrintTo(const PlacementCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const PlacementCase kPlacementCases[] = {
+    {"BodyMovedByAScript",
+     [](Rig& r, auto&) {
+         r.body->GetTransform().Translate({0.2f, 0, 0});
+     }},
+    {"BodyTurnedByAScript",
+     [](Rig& r, auto&) {
+         r.body->GetTransform().Rotate({0, 20, 0});
+     }},
+    {"ObjectBetweenBodyAndColliderMoved",
+     [](Rig& r, auto&) {
+         r.arm->GetTransform().Translate({0, 0, 0.1f});
+     }},
+    {"ColliderObjectTurned",
+     [](Rig& r, auto&) {
+         r.shape->GetTransform().Rotate({15, 0, 0});
+     }},
+    {"ParentOfBodyMoved",
+     [](Rig& r, auto&) {
+         r.holder->GetTransform().Translate({0.3f, 0, 0});
+     }},
+    {"ParentOfBodyTurned",
+     [](Rig& r, auto&) {
+         r.holder->GetTransform().Rotate({0, 25, 0});
+     }},
+    {"ParentOfBodyScaled",
+     [](Rig& r, auto&) {
+         Transform& t = r.holder->GetTransform();
+         t.SetLocalScale(t.LocalScale() * 1.5f);
+     }},
+    {"BodyScaled",
+     [](Rig& r, auto&) {
+         Transform& t = r.body->GetTransform();
+         t.SetLocalScale(t.LocalScale() * 1.25f);
+     }},
+    {"ColliderCentreChanged",
+     [](Rig& r, auto&) {
+         r.Shape().center += Vec3{0.05f, 0, 0};
+     }},
+    {"ColliderReparentedWithinItsBody", [](Rig& r, auto&) { r.shape->SetParent(r.body, false); }},
+    {"BodyReparentedUnderATurnedParent", [](Rig& r, auto&) { r.body->SetParent(r.dock, false); }},
+    {"BodyReparentedKeepingItsPlaceThenThatParentMoved",
+     [](Rig& r, auto& frame) {
+         r.body->SetParent(r.dock, true);
+         frame();
+         r.dock->GetTransform().Translate({0, 0, 0.2f});
+     }},
+    {"ColliderDisabledMovedAndEnabled",
+     [](Rig& r, auto& frame) {
+         r.Shape().SetEnabled(false);
+         frame();
+         r.arm->GetTransform().Translate({0, 0.1f, 0});
+         frame();
+         r.Shape().SetEnabled(true);
+     }},
+    {"BodyDisabledItsParentMovedAndEnabled",
+     [](Rig& r, auto& frame) {
+         r.Body().SetEnabled(false);
+         frame();
+         r.holder->GetTransform().Translate({0, 0, 0.3f});
+         frame();
+         r.Body().SetEnabled(true);
+     }},
+    {"BodyMadeKinematicThenItsParentMoved",
+     [](Rig& r, auto&) {
+         r.Body().SetKinematic(true);
+         r.holder->GetTransform().Translate({0.1f, 0.1f, 0});
+     }},
+    {"ParentOfKinematicBodyMoved",
+     [](Rig& r, auto&) {
+         r.rail->GetTransform().Translate({0, 0, 0.5f});
+     }},
+    {"ParentOfKinematicBodyScaled",
+     [](Rig& r, auto&) {
+         Transform& t = r.rail->GetTransform();
+         t.SetLocalScale(t.LocalScale() * 1.5f);
+     }},
+    {"KinematicBodyMadeFreeThenItsParentTurned",
+     [](Rig& r, auto&) {
+         r.lift->GetComponent<Rigidbody>()->SetKinematic(false);
+         r.rail->GetTransform().Rotate({0, 30, 0});
+     }},
+    {"ParentOfStaticColliderMoved",
+     [](Rig& r, auto&) {
+         r.stand->GetTransform().Translate({0, 0.2f, 0});
+     }},
+    {"ParentOfStaticColliderTurned",
+     [](Rig& r, auto&) {
+         r.stand->GetTransform().Rotate({0, 0, 10});
+     }},
+    {"ParentOfStaticColliderScaled",
+     [](Rig& r, auto&) {
+         Transform& t = r.stand->GetTransform();
+         t.SetLocalScale(t.LocalScale() * 0.8f);
+     }},
+    {"StaticColliderDisabledMovedAndEnabled",
+     [](Rig& r, auto& frame) {
+         auto* box = r.wall->GetComponent<BoxCollider>();
+         box->SetEnabled(false);
+         frame();
+         r.wall->GetTransform().Translate({0, 0, 0.4f});
+         box->SetEnabled(true);
+     }},
+    {"ParentMovedRightAfterTheStepMovedTheBody",
+     [](Rig& r, auto& frame) {
+         r.Body().SetVelocity({1, 0, 0});
+         frame();
+         r.holder->GetTransform().Translate({0, 0, 0.2f});
+         r.arm->GetTransform().Rotate({0, 10, 0});
+     }},
+};
+
+class PlacementTest : public PhysicsSystemTest,
+                      public ::testing::WithParamInterface<PlacementCase> {
+protected:
+    Rig Build() {
+        Rig r{};
+        r.holder = scene().CreateObject("Holder");
+        r.holder->GetTransform().SetPosition({0, 2, 0});
+        r.body = scene().CreateObject("Body", r.holder);
+        auto* rb = r.body->AddComponent<Rigidbody>();
+        rb->useGravity = false;
+        r.arm = scene().CreateObject("Arm", r.body);
+        r.arm->GetTransform().SetLocalPosition({0.3f, 0, 0});
+        r.arm->GetTransform().SetLocalEulerAngles({0, 30, 0});
+        r.shape = scene().CreateObject("Shape", r.arm);
+        r.shape->GetTransform().SetLocalPosition({0, 0, 0.2f});
+        auto* sphere = r.shape->AddComponent<SphereCollider>();
+        sphere->radius = 0.1f;
+        sphere->center = {0.1f, 0, 0};
+        r.stand = scene().CreateObject("Stand");
+        r.stand->GetTransform().SetPosition({5, 0, 0});
+        r.wall = scene().CreateObject("Wall", r.stand);
+        r.wall->GetTransform().SetLocalPosition({0, 1, 0});
+        auto* box = r.wall->AddComponent<BoxCollider>();
+        box->center = {0, 0.5f, 0};
+        r.rail = scene().CreateObject("Rail");
+        r.rail->GetTransform().SetPosition({-5, 0, 0});
+        r.lift = scene().CreateObject("Lift", r.rail);
+        r.lift->GetTransform().SetLocalPosition({0, 1, 0});
+        auto* liftBody = r.lift->AddComponent<Rigidbody>();
+        liftBody->isKinematic = true;
+        liftBody->useGravity = false;
+        r.lift->AddComponent<BoxCollider>()->center = {0, 0.2f, 0};
+        r.dock = scene().CreateObject("Dock");
+        r.dock->GetTransform().SetPosition({0, 2, 3});
+        r.dock->GetTransform().SetEulerAngles({0, 45, 0});
+        return r;
+    }
+    // Every body and collider stands in the world where its transform puts it.
+    void ExpectWorldFollowsScene(const Rig& r, const std::string& when) {
+        PhysicsSystem& physics = rt.Physics();
+        const PhysicsWorld& world = physics.World();
+        for (Object* o : {r.body, r.lift}) {
+            const Transform& t = o->GetTransform();
+            const PhysicsPose pose = world.GetPose(physics.BodyOf(*o->GetComponent<Rigidbody>()));
+            ExpectNear(pose.position, t.Position(), o->name + " " + when);
+            EXPECT_LT(Angle(pose.rotation, t.Rotation()), 0.05f) << o->name << " " << when;
+        }
+        for (Object* o : {r.shape, r.wall, r.lift}) {
+            const Collider& c = *o->GetComponent<Collider>();
+            const Transform& t = o->GetTransform();
+            const ColliderId id = physics.ColliderOf(c);
+            ASSERT_FALSE(id.IsNull()) << o->name << " " << when;
+            const Vec3 scale = t.LossyScale();
+            const PhysicsPose pose = world.GetColliderWorldPose(id);
+            ExpectNear(pose.position, t.Position() + t.Rotation() * c.center.Scale(scale),
+                       o->name + " " + when);
+            EXPECT_LT(Angle(pose.rotation, t.Rotation()), 0.05f) << o->name << " " << when;
+            ExpectNear(world.GetColliderScale(id), scale, o->name + " scale " + when);
+        }
+    }
+    static void ExpectNear(Vec3 a, Vec3 b, const std::string& what) {
+        EXPECT_NEAR(a.x, b.x, 1e-4f) << what;
+        EXPECT_NEAR(a.y, b.y, 1e-4f) << what;
+        EXPECT_NEAR(a.z, b.z, 1e-4f) << what;
+    }
+};
+
+TEST_P(PlacementTest, TheWorldFollowsEveryChangeOfPlacementOnTheNextStep) {
+    Rig r = Build();
+    Frames(2);
+    ExpectWorldFollowsScene(r, "at the start");
+    const std::function<void()> frame = [this] { Frames(1); };
+    for (const char* when : {"after the change", "after the same change again"}) {
+        GetParam().change(r, frame);
+        Frames(1);
+        ExpectWorldFollowsScene(r, when);
+    }
+    Frames(1);
+    ExpectWorldFollowsScene(r, "a frame later");
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, PlacementTest, ::testing::ValuesIn(kPlacementCases),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace
 }  // namespace engine

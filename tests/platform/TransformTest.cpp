@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/core/Scene.h"
 
 namespace engine {
@@ -60,6 +62,85 @@ TEST(TransformTest, WorldPointsMapBackAndForth) {
     ExpectNear(a->GetTransform().InverseTransformPoint(a->GetTransform().TransformPoint(p)), p);
     ExpectNear(a->GetTransform().LocalToWorld().MultiplyPoint(p),
                a->GetTransform().TransformPoint(p));
+}
+
+TEST(TransformTest, ChangeMarksFollowEveryChangeAndNoSetterThatKeepsTheValue) {
+    Scene scene;
+    Object* parent = scene.CreateObject("P");
+    Object* child = scene.CreateObject("C", parent);
+    Object* other = scene.CreateObject("O");
+    parent->GetTransform().SetLocalPosition({1, 2, 3});
+    parent->GetTransform().SetLocalEulerAngles({0, 40, 0});
+    parent->GetTransform().SetLocalScale({2, 2, 2});
+    child->GetTransform().SetLocalPosition({1, 0, 0});
+    child->GetTransform().SetLocalEulerAngles({10, 0, 0});
+    child->GetTransform().SetLocalScale({3, 3, 3});
+    Transform& t = child->GetTransform();
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        bool moves, scales;
+    };
+    const Case cases[] = {
+        {"same local position", [&] { t.SetLocalPosition(t.LocalPosition()); }, false, false},
+        {"same local rotation", [&] { t.SetLocalRotation(t.LocalRotation()); }, false, false},
+        {"same local scale", [&] { t.SetLocalScale(t.LocalScale()); }, false, false},
+        {"same Euler angles",
+         [&] {
+             t.SetLocalEulerAngles({10, 0, 0});
+         },
+         false, false},
+        {"same parent", [&] { child->SetParent(parent); }, false, false},
+        {"new local position",
+         [&] {
+             t.SetLocalPosition({1, 0, 0.5f});
+         },
+         true, false},
+        {"new world position",
+         [&] {
+             t.SetPosition({0, 0, 0});
+         },
+         true, false},
+        {"a move",
+         [&] {
+             t.Translate({0, 1, 0});
+         },
+         true, false},
+        {"new world rotation",
+         [&] {
+             t.SetRotation(Quat::Euler({0, 0, 30}));
+         },
+         true, false},
+        {"a turn",
+         [&] {
+             t.Rotate({0, 15, 0}, true);
+         },
+         true, false},
+        {"new local scale",
+         [&] {
+             t.SetLocalScale({1, 1, 1});
+         },
+         true, true},
+        {"new parent", [&] { child->SetParent(other); }, true, true},
+        {"back under the first parent", [&] { child->SetParent(parent, false); }, true, true},
+    };
+    for (const Case& c : cases) {
+        const uint64_t before = Transform::Now();
+        const uint64_t scaled = t.ScaledAt();
+        c.apply();
+        EXPECT_EQ(t.ChangedSince(before), c.moves) << c.change;
+        EXPECT_EQ(t.ScaledAt() > scaled, c.scales) << c.change;
+        EXPECT_EQ(Transform::LastScaled() > before, c.scales) << c.change;
+        if (c.scales) {
+            EXPECT_EQ(Transform::LastScaled(), t.ScaledAt()) << c.change;
+        }
+    }
+    // A parent's change reaches the child's ChangedSince, but not its own marks.
+    const uint64_t before = Transform::Now();
+    parent->GetTransform().SetLocalScale({4, 4, 4});
+    EXPECT_TRUE(t.ChangedSince(before));
+    EXPECT_LE(t.ChangedAt(), before);
+    EXPECT_GT(parent->GetTransform().ScaledAt(), before);
 }
 
 }  // namespace

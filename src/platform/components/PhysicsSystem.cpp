@@ -23,6 +23,25 @@ bool ChangedSince(const Transform& t, uint64_t mark) {
     return false;
 }
 
+// Whether a collider on `o` may sit elsewhere on its body (`bodyObject`) or in the world
+// (static: `bodyObject` null) than it did at `mark`. On a body that is a change of the objects
+// between the two, or of a scale or parent at the body or above it (scales size the shape and
+// its offset): the body's own moves, a carrying parent's too, move no collider within it.
+bool PlacementChangedSince(const Object& o, const Object* bodyObject, uint64_t mark) {
+    const Object* p = &o;
+    for (; p != nullptr && p != bodyObject; p = p->Parent()) {
+        if (p->GetTransform().ChangedAt() > mark)
+            return true;
+    }
+    if (p == nullptr || Transform::LastScaled() <= mark)
+        return false;
+    for (; p != nullptr; p = p->Parent()) {
+        if (p->GetTransform().ScaledAt() > mark)
+            return true;
+    }
+    return false;
+}
+
 // Whether every object above `t` sits at the origin, unturned and unscaled (boards and their
 // holders mostly do), so that its world placement is its local one.
 bool UnderPlainParents(const Transform& t) {
@@ -182,6 +201,13 @@ BodyId PhysicsSystem::BodyOf(const Rigidbody& rb) const {
     if (rb.bodyId == 0 || rb.bodyId > bodies_.size())
         return {};
     return bodies_[rb.bodyId - 1].id;
+}
+
+ColliderId PhysicsSystem::ColliderOf(const Collider& c) const {
+    if (c.colliderId == 0 || c.colliderId > colliders_.size() ||
+        colliders_[c.colliderId - 1].component != &c)
+        return {};
+    return colliders_[c.colliderId - 1].id;
 }
 
 void PhysicsSystem::AddBody(Rigidbody& rb) {
@@ -384,10 +410,9 @@ void PhysicsSystem::PushTransforms() {
             world_.SetColliderLayer(e.id, layer);
             e.lastLayer = layer;
         }
-        // A pull moves a body's own object only, which moves none of its colliders within it.
-        const uint64_t seen =
-            e.bodySlot == kNoBody ? e.seen : std::max(e.seen, bodies_[e.bodySlot].pulledAt);
-        if (!ChangedSince(c->GetObject().GetTransform(), seen) && c->center == e.lastCenter)
+        const Rigidbody* owner = BodyComponentOf(e);
+        if (!PlacementChangedSince(c->GetObject(), owner ? &owner->GetObject() : nullptr, e.seen) &&
+            c->center == e.lastCenter)
             continue;
         e.seen = Transform::Now();
         e.lastCenter = c->center;
@@ -435,7 +460,7 @@ void PhysicsSystem::PullTransforms() {
             t.SetRotation(pose.rotation);
             b.lastPose = WorldPose(t);
         }
-        b.seen = b.pulledAt = Transform::Now();
+        b.seen = Transform::Now();
     }
 }
 

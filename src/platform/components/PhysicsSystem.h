@@ -37,6 +37,8 @@ public:
 
     /// The world's id of a body component's body (empty when it is not in the world).
     [[nodiscard]] BodyId BodyOf(const Rigidbody& body) const;
+    /// The world's id of a collider component's collider (empty when it is not in the world).
+    [[nodiscard]] ColliderId ColliderOf(const Collider& collider) const;
 
     void AddBody(Rigidbody& body);
     void RemoveBody(Rigidbody& body);
@@ -53,9 +55,8 @@ private:
     struct BodyEntry {
         Rigidbody* component = nullptr;
         BodyId id;
-        PhysicsPose lastPose;   // the transform's world pose as last pushed or pulled
-        uint64_t seen = 0;      // Transform::Now() when lastPose was taken
-        uint64_t pulledAt = 0;  // Transform::Now() after its pose was last pulled from the world
+        PhysicsPose lastPose;  // the transform's world pose as last pushed or pulled
+        uint64_t seen = 0;     // Transform::Now() when lastPose was taken
     };
     static constexpr uint32_t kNoBody = UINT32_MAX;
     struct ColliderEntry {

@@ -192,7 +192,7 @@ void Object::SetParent(Object* parent, bool worldPositionStays) {
     parent_ = parent;
     parent->children_.push_back(std::move(self));
     RefreshActiveBelow();
-    transform_.MarkChanged();  // its world values now follow another parent
+    transform_.MarkScaled();  // its world values, scale too, now follow another parent
 
     if (worldPositionStays) {
         transform_.SetPosition(pos);

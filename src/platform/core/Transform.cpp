@@ -34,14 +34,12 @@ bool Transform::ChangedSince(uint64_t mark) const {
 
 void Transform::SetPosition(Vec3 world) {
     const Transform* p = Parent();
-    localPosition_ = p ? p->InverseTransformPoint(world) : world;
-    MarkChanged();
+    Store(localPosition_, p ? p->InverseTransformPoint(world) : world);
 }
 
 void Transform::SetRotation(Quat world) {
     const Transform* p = Parent();
-    localRotation_ = (p ? p->Rotation().Inverse() * world : world).Normalized();
-    MarkChanged();
+    Store(localRotation_, (p ? p->Rotation().Inverse() * world : world).Normalized());
 }
 
 void Transform::Rotate(Vec3 degrees, bool worldSpace) {
@@ -49,8 +47,7 @@ void Transform::Rotate(Vec3 degrees, bool worldSpace) {
     if (worldSpace) {
         SetRotation(q * Rotation());
     } else {
-        localRotation_ = (localRotation_ * q).Normalized();
-        MarkChanged();
+        Store(localRotation_, (localRotation_ * q).Normalized());
     }
 }
 

@@ -12,29 +12,22 @@ class Object;
 /// getters and setters. Left-handed, y up; Euler angles in degrees.
 class Transform {
 public:
-    explicit Transform(Object& owner) : owner_(&owner) {}
+    explicit Transform(Object& owner) : owner_(&owner) { lastScaled_ = scaledAt_ = changedAt_; }
 
     [[nodiscard]] Vec3 LocalPosition() const { return localPosition_; }
     [[nodiscard]] Quat LocalRotation() const { return localRotation_; }
     [[nodiscard]] Vec3 LocalScale() const { return localScale_; }
-    void SetLocalPosition(Vec3 p) {
-        localPosition_ = p;
-        MarkChanged();
-    }
-    void SetLocalRotation(Quat r) {
-        localRotation_ = r.Normalized();
-        MarkChanged();
-    }
+    // A setter that leaves the value as it was (by ==) takes no change mark.
+    void SetLocalPosition(Vec3 p) { Store(localPosition_, p); }
+    void SetLocalRotation(Quat r) { Store(localRotation_, r.Normalized()); }
     void SetLocalScale(Vec3 s) {
+        if (!(s == localScale_))
+            MarkScaled();
         localScale_ = s;
-        MarkChanged();
     }
     /// Local rotation as Euler angles in degrees.
     [[nodiscard]] Vec3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
-    void SetLocalEulerAngles(Vec3 degrees) {
-        localRotation_ = Quat::Euler(degrees);
-        MarkChanged();
-    }
+    void SetLocalEulerAngles(Vec3 degrees) { Store(localRotation_, Quat::Euler(degrees)); }
 
     /// World position, rotation and the product of the scales up the parent chain.
     [[nodiscard]] Vec3 Position() const;
@@ -59,7 +52,7 @@ public:
     [[nodiscard]] Transform* Parent() const;
 
     /// A mark of this moment, for `ChangedSince`: every change of any transform's local values
-    /// or parent takes a later one.
+    /// or parent takes a later one (a setter given the value already held changes nothing).
     [[nodiscard]] static uint64_t Now() { return clock_; }
     /// Whether this transform or one above it changed its local values or its parent after
     /// `mark` (from `Now`): if not, every world value reads as it did then. A walk up the
@@ -67,14 +60,28 @@ public:
     [[nodiscard]] bool ChangedSince(uint64_t mark) const;
     /// The mark of this transform's own last change (local values or parent), not its parents'.
     [[nodiscard]] uint64_t ChangedAt() const { return changedAt_; }
+    /// The mark of this transform's own last change of local scale or parent.
+    [[nodiscard]] uint64_t ScaledAt() const { return scaledAt_; }
+    /// The latest `ScaledAt` of any transform: while it is not after a mark, no world scale
+    /// anywhere has changed since.
+    [[nodiscard]] static uint64_t LastScaled() { return lastScaled_; }
 
 private:
     friend class Object;
     void MarkChanged() { changedAt_ = ++clock_; }
+    void MarkScaled() { lastScaled_ = scaledAt_ = changedAt_ = ++clock_; }
+    template <class T>
+    void Store(T& field, T value) {
+        if (!(value == field))
+            MarkChanged();
+        field = value;  // kept even when equal: the sign of a zero
+    }
 
     inline static uint64_t clock_ = 0;
+    inline static uint64_t lastScaled_ = 0;
     Object* owner_;
     uint64_t changedAt_ = ++clock_;
+    uint64_t scaledAt_ = 0;
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_ = Vec3::One();
