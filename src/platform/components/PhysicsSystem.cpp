@@ -1,6 +1,7 @@
 #include "platform/components/PhysicsSystem.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/components/Collider.h"
 #include "platform/components/Rigidbody.h"
@@ -385,12 +386,15 @@ void PhysicsSystem::RemoveCollider(Collider& c) {
 }
 
 void PhysicsSystem::PushTransforms() {
-    // Only placements that changed since they were last taken are worked out again.
+    // Only placements that changed since they were last looked at are worked out again; one
+    // that did not is as it was then, and counts as looked at now (so that a scale changed
+    // somewhere since is judged against this moment). The push itself changes no transform.
+    const uint64_t now = Transform::Now();
     for (auto& b : bodies_) {
         Rigidbody* rb = b.component;
-        if (rb == nullptr || !ChangedSince(rb->GetObject().GetTransform(), b.seen))
+        if (rb == nullptr ||
+            !ChangedSince(rb->GetObject().GetTransform(), std::exchange(b.seen, now)))
             continue;
-        b.seen = Transform::Now();
         PhysicsPose pose = WorldPose(rb->GetObject().GetTransform());
         if (pose == b.lastPose)
             continue;
@@ -411,10 +415,10 @@ void PhysicsSystem::PushTransforms() {
             e.lastLayer = layer;
         }
         const Rigidbody* owner = BodyComponentOf(e);
-        if (!PlacementChangedSince(c->GetObject(), owner ? &owner->GetObject() : nullptr, e.seen) &&
+        const uint64_t seen = std::exchange(e.seen, now);
+        if (!PlacementChangedSince(c->GetObject(), owner ? &owner->GetObject() : nullptr, seen) &&
             c->center == e.lastCenter)
             continue;
-        e.seen = Transform::Now();
         e.lastCenter = c->center;
         const Vec3 rawScale = c->GetObject().GetTransform().LossyScale();
         const Vec3 scale = Abs(rawScale);

@@ -68,7 +68,7 @@ private:
         Vec3 lastScale;
         int lastLayer = 0;  // the object's layer as last given to the world
         Vec3 lastCenter;
-        uint64_t seen = 0;  // Transform::Now() when lastPose and lastScale were taken
+        uint64_t seen = 0;  // Transform::Now() when the placement was last looked at
         // The calls the components of the collider's object and its body's may take, worked
         // out when Object::ComponentsAttached() was callsAt (0: not yet).
         uint8_t calls = 0;
