@@ -15,6 +15,7 @@ PresizedConstraintSolver::PresizedConstraintSolver(int bodies, int contacts) {
     m_tmpSolverContactRollingFrictionConstraintPool.reserve(3 * contacts);
     m_orderTmpConstraintPool.reserve(contacts);
     m_orderFrictionConstraintPool.reserve(contacts);
+    pushRows_.reserve(contacts);
 }
 
 int PresizedConstraintSolver::ContactCapacity() const {
@@ -80,11 +81,22 @@ void PresizedConstraintSolver::solveGroupCacheFriendlySplitImpulseIterations(
     if (info.m_splitImpulse == 0) {
         return;
     }
-    const int contacts = m_tmpSolverContactConstraintPool.size();
+    // Only rows with a penetration to recover take part, in the same order: the others change no
+    // velocity and add a zero to the residual, which starts at zero.
+    pushRows_.resizeNoInitialize(0);
+    for (int j = 0; j < m_tmpSolverContactConstraintPool.size(); ++j) {
+        const int index = m_orderTmpConstraintPool[j];
+        if (m_tmpSolverContactConstraintPool[index].m_rhsPenetration != 0) {
+            pushRows_.push_back(index);
+        }
+    }
+    if (pushRows_.size() == 0) {
+        return;
+    }
     for (int iteration = 0; iteration < info.m_numIterations; ++iteration) {
         btScalar residual = 0;
-        for (int j = 0; j < contacts; ++j) {
-            btSolverConstraint& row = m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[j]];
+        for (int j = 0; j < pushRows_.size(); ++j) {
+            btSolverConstraint& row = m_tmpSolverContactConstraintPool[pushRows_[j]];
             const btScalar r = SolvePushRow(m_tmpSolverBodyPool[row.m_solverBodyIdA],
                                             m_tmpSolverBodyPool[row.m_solverBodyIdB], row);
             residual = btMax(residual, r * r);

@@ -54,6 +54,9 @@ private:
     /// Whether this step's rows are contact, friction and rolling-friction rows alone, in
     /// Bullet's plain order, which the inlined iterations handle.
     [[nodiscard]] bool ContactsOnly(int constraintCount, const btContactSolverInfo& info) const;
+
+    /// The contact rows with a penetration to recover this step, in solving order.
+    btAlignedObjectArray<int> pushRows_;
 };
 
 }  // namespace engine
