@@ -6,6 +6,15 @@
 
 namespace engine {
 
+namespace {
+
+template <class T>
+T* Data(btAlignedObjectArray<T>& array) {
+    return array.size() > 0 ? &array[0] : nullptr;
+}
+
+}  // namespace
+
 PresizedConstraintSolver::PresizedConstraintSolver(int bodies, int contacts) {
     // A solver body for each moving body and one for the fixed world; a friction constraint
     // for each contact point, and up to three rolling and spinning ones.
@@ -93,12 +102,16 @@ void PresizedConstraintSolver::solveGroupCacheFriendlySplitImpulseIterations(
     if (pushRows_.size() == 0) {
         return;
     }
+    btSolverBody* const solverBodies = Data(m_tmpSolverBodyPool);
+    btSolverConstraint* const contacts = Data(m_tmpSolverContactConstraintPool);
+    const int* const order = Data(pushRows_);
+    const int count = pushRows_.size();
     for (int iteration = 0; iteration < info.m_numIterations; ++iteration) {
         btScalar residual = 0;
-        for (int j = 0; j < pushRows_.size(); ++j) {
-            btSolverConstraint& row = m_tmpSolverContactConstraintPool[pushRows_[j]];
-            const btScalar r = SolvePushRow(m_tmpSolverBodyPool[row.m_solverBodyIdA],
-                                            m_tmpSolverBodyPool[row.m_solverBodyIdB], row);
+        for (int j = 0; j < count; ++j) {
+            btSolverConstraint& row = contacts[order[j]];
+            const btScalar r = SolvePushRow(solverBodies[row.m_solverBodyIdA],
+                                            solverBodies[row.m_solverBodyIdB], row);
             residual = btMax(residual, r * r);
         }
         if (residual <= info.m_leastSquaresResidualThreshold ||
@@ -121,27 +134,34 @@ btScalar PresizedConstraintSolver::solveSingleIteration(
     if (iteration >= info.m_numIterations) {
         return residual;
     }
-    btConstraintArray& contacts = m_tmpSolverContactConstraintPool;
-    for (int j = 0; j < contacts.size(); ++j) {
-        btSolverConstraint& row = contacts[m_orderTmpConstraintPool[j]];
-        const btScalar r = SolveContactRow(m_tmpSolverBodyPool[row.m_solverBodyIdA],
-                                           m_tmpSolverBodyPool[row.m_solverBodyIdB], row);
+    // The pools are read through plain pointers: the rows' SSE stores may alias anything, so
+    // through the arrays every row would load the arrays' sizes and data again.
+    btSolverBody* const solverBodies = Data(m_tmpSolverBodyPool);
+    btSolverConstraint* const contacts = Data(m_tmpSolverContactConstraintPool);
+    const int* const contactOrder = Data(m_orderTmpConstraintPool);
+    const int contactCount = m_tmpSolverContactConstraintPool.size();
+    for (int j = 0; j < contactCount; ++j) {
+        btSolverConstraint& row = contacts[contactOrder[j]];
+        const btScalar r = SolveContactRow(solverBodies[row.m_solverBodyIdA],
+                                           solverBodies[row.m_solverBodyIdB], row);
         residual = btMax(residual, r * r);
     }
-    btConstraintArray& friction = m_tmpSolverContactFrictionConstraintPool;
-    for (int j = 0; j < friction.size(); ++j) {
-        btSolverConstraint& row = friction[m_orderFrictionConstraintPool[j]];
+    btSolverConstraint* const friction = Data(m_tmpSolverContactFrictionConstraintPool);
+    const int* const frictionOrder = Data(m_orderFrictionConstraintPool);
+    const int frictionCount = m_tmpSolverContactFrictionConstraintPool.size();
+    for (int j = 0; j < frictionCount; ++j) {
+        btSolverConstraint& row = friction[frictionOrder[j]];
         const btScalar pressure = contacts[row.m_frictionIndex].m_appliedImpulse;
         if (pressure > 0) {
-            row.m_lowerLimit = -(row.m_friction * pressure);
-            row.m_upperLimit = row.m_friction * pressure;
-            const btScalar r = SolveBoundedRow(m_tmpSolverBodyPool[row.m_solverBodyIdA],
-                                               m_tmpSolverBodyPool[row.m_solverBodyIdB], row);
+            const btScalar most = row.m_friction * pressure;
+            const btScalar r = SolveBoundedRow(solverBodies[row.m_solverBodyIdA],
+                                               solverBodies[row.m_solverBodyIdB], row, -most, most);
             residual = btMax(residual, r * r);
         }
     }
-    btConstraintArray& rolling = m_tmpSolverContactRollingFrictionConstraintPool;
-    for (int j = 0; j < rolling.size(); ++j) {
+    btSolverConstraint* const rolling = Data(m_tmpSolverContactRollingFrictionConstraintPool);
+    const int rollingCount = m_tmpSolverContactRollingFrictionConstraintPool.size();
+    for (int j = 0; j < rollingCount; ++j) {
         btSolverConstraint& row = rolling[j];
         const btScalar pressure = contacts[row.m_frictionIndex].m_appliedImpulse;
         if (pressure > 0) {
@@ -150,10 +170,8 @@ btScalar PresizedConstraintSolver::solveSingleIteration(
             if (most > row.m_friction) {
                 most = row.m_friction;
             }
-            row.m_lowerLimit = -most;
-            row.m_upperLimit = most;
-            const btScalar r = SolveBoundedRow(m_tmpSolverBodyPool[row.m_solverBodyIdA],
-                                               m_tmpSolverBodyPool[row.m_solverBodyIdB], row);
+            const btScalar r = SolveBoundedRow(solverBodies[row.m_solverBodyIdA],
+                                               solverBodies[row.m_solverBodyIdB], row, -most, most);
             residual = btMax(residual, r * r);
         }
     }

@@ -114,16 +114,21 @@ inline void ApplyVelocity(btSolverBody& a, btSolverBody& b, const btSolverConstr
 
 }  // namespace rows
 
-/// Solves a row whose impulse stays between its lower and upper limit (friction, rolling and
-/// spinning friction), changing the bodies' velocity deltas.
-inline btScalar SolveBoundedRow(btSolverBody& a, btSolverBody& b, btSolverConstraint& c) {
+/// Solves a row whose impulse stays between `lower` and `upper` (friction, rolling and spinning
+/// friction, whose limits follow their contact's impulse), changing the bodies' velocity deltas.
+inline btScalar SolveBoundedRow(btSolverBody& a, btSolverBody& b, btSolverConstraint& c,
+                                btScalar lower, btScalar upper) {
     btScalar applied = c.m_appliedImpulse;
-    const btScalar delta =
-        rows::Limit(applied, rows::Wanted(c.m_rhs, applied, c, rows::VelocitySums(a, b, c)),
-                    c.m_lowerLimit, c.m_upperLimit);
+    const btScalar delta = rows::Limit(
+        applied, rows::Wanted(c.m_rhs, applied, c, rows::VelocitySums(a, b, c)), lower, upper);
     c.m_appliedImpulse = applied;
     rows::ApplyVelocity(a, b, c, delta);
     return rows::Residual(delta, c);
+}
+
+/// Solves a row whose impulse stays between its own lower and upper limit.
+inline btScalar SolveBoundedRow(btSolverBody& a, btSolverBody& b, btSolverConstraint& c) {
+    return SolveBoundedRow(a, b, c, c.m_lowerLimit, c.m_upperLimit);
 }
 
 /// Solves a contact row: its impulse only pushes, never pulls (lower limit only).
