@@ -137,8 +137,15 @@ PhysicsSystem::PhysicsSystem(Scene& scene, const PhysicsSettings& settings)
 PhysicsSystem::~PhysicsSystem() = default;
 
 template <class Fn>
-void PhysicsSystem::ForEachReceiver(uint8_t call, Collider& c, Rigidbody* body, Fn&& fn) {
+void PhysicsSystem::ForEachReceiver(uint8_t call, uint32_t slot, Collider& c, Rigidbody* body,
+                                    Fn&& fn) {
+    // Neither object has a component whose class takes the call (most beads take no trigger
+    // calls): neither is walked, unless a handler attaches a component meanwhile.
+    const uint64_t attached = Object::ComponentsAttached();
+    const bool taken = (CallsOf(colliders_[slot]) & call) != 0;
     auto callAll = [&](Object& o) {
+        if (!taken && Object::ComponentsAttached() == attached)
+            return;
         size_t n = o.ComponentCount();
         for (size_t i = 0; i < n && i < o.ComponentCount(); ++i) {
             Component& comp = o.ComponentAt(i);
@@ -367,9 +374,9 @@ void PhysicsSystem::RemoveCollider(Collider& c) {
         if (other == nullptr)
             continue;
         Rigidbody* otherBody = BodyComponentOf(colliders_[p]);
-        ForEachReceiver(Component::kTriggerExitCall, c, body,
+        ForEachReceiver(Component::kTriggerExitCall, slot, c, body,
                         [&](Component& r) { r.OnTriggerExit(*other); });
-        ForEachReceiver(Component::kTriggerExitCall, *other, otherBody,
+        ForEachReceiver(Component::kTriggerExitCall, p, *other, otherBody,
                         [&](Component& r) { r.OnTriggerExit(c); });
     }
     // A body destroyed with its tree leaves the simulation once, now, rather than being
@@ -529,17 +536,17 @@ void PhysicsSystem::OnTrigger(const TriggerEvent& e) {
                 return;
             mine.push_back(os);
             touching_[os].push_back(ts);
-            ForEachReceiver(Component::kTriggerEnterCall, *trigger, triggerBody,
+            ForEachReceiver(Component::kTriggerEnterCall, ts, *trigger, triggerBody,
                             [&](Component& r) { r.OnTriggerEnter(*other); });
-            ForEachReceiver(Component::kTriggerEnterCall, *other, otherBody,
+            ForEachReceiver(Component::kTriggerEnterCall, os, *other, otherBody,
                             [&](Component& r) { r.OnTriggerEnter(*trigger); });
             break;
         case TriggerPhase::Stay:
             if (!known)
                 return;
-            ForEachReceiver(Component::kTriggerStayCall, *trigger, triggerBody,
+            ForEachReceiver(Component::kTriggerStayCall, ts, *trigger, triggerBody,
                             [&](Component& r) { r.OnTriggerStay(*other); });
-            ForEachReceiver(Component::kTriggerStayCall, *other, otherBody,
+            ForEachReceiver(Component::kTriggerStayCall, os, *other, otherBody,
                             [&](Component& r) { r.OnTriggerStay(*trigger); });
             break;
         case TriggerPhase::Leave: {
@@ -547,9 +554,9 @@ void PhysicsSystem::OnTrigger(const TriggerEvent& e) {
                 return;
             std::erase(mine, os);
             std::erase(touching_[os], ts);
-            ForEachReceiver(Component::kTriggerExitCall, *trigger, triggerBody,
+            ForEachReceiver(Component::kTriggerExitCall, ts, *trigger, triggerBody,
                             [&](Component& r) { r.OnTriggerExit(*other); });
-            ForEachReceiver(Component::kTriggerExitCall, *other, otherBody,
+            ForEachReceiver(Component::kTriggerExitCall, os, *other, otherBody,
                             [&](Component& r) { r.OnTriggerExit(*trigger); });
             break;
         }
@@ -569,11 +576,11 @@ void PhysicsSystem::OnContactEnter(const ContactEvent& e) {
     Rigidbody* bodyB = BodyComponentOf(colliders_[e.userDataB - 1]);
     Collision forA{b, e.relativeVelocity};
     Collision forB{a, -e.relativeVelocity};
-    ForEachReceiver(Component::kCollisionEnterCall, *a, bodyA,
-                    [&](Component& r) { r.OnCollisionEnter(forA); });
+    ForEachReceiver(Component::kCollisionEnterCall, static_cast<uint32_t>(e.userDataA - 1), *a,
+                    bodyA, [&](Component& r) { r.OnCollisionEnter(forA); });
     if (ColliderFromUserData(e.userDataB) == b) {
-        ForEachReceiver(Component::kCollisionEnterCall, *b, bodyB,
-                        [&](Component& r) { r.OnCollisionEnter(forB); });
+        ForEachReceiver(Component::kCollisionEnterCall, static_cast<uint32_t>(e.userDataB - 1), *b,
+                        bodyB, [&](Component& r) { r.OnCollisionEnter(forB); });
     }
 }
 

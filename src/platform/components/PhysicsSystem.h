@@ -91,9 +91,9 @@ private:
     void ReattachCollidersBelow(Rigidbody& body);
     void EnablePendingBodies();
     /// Calls `fn` on the active components of the collider's object, then of its body's, that
-    /// take the call `call` (a Component::PhysicsCall).
+    /// take the call `call` (a Component::PhysicsCall); `slot` is the collider's entry.
     template <class Fn>
-    void ForEachReceiver(uint8_t call, Collider& c, Rigidbody* body, Fn&& fn);
+    void ForEachReceiver(uint8_t call, uint32_t slot, Collider& c, Rigidbody* body, Fn&& fn);
     /// The calls (Component::PhysicsCall flags) that components of the entry's collider's
     /// object and of its body's may take; kept until a component is attached anywhere.
     [[nodiscard]] uint8_t CallsOf(ColliderEntry& entry) const;
