@@ -4,12 +4,14 @@
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionShapes/btCollisionShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 
 #include <new>
 #include <typeinfo>
 
 #include "platform/physics/BoxBoxAlgorithm.h"
 #include "platform/physics/SphereBoxAlgorithm.h"
+#include "platform/physics/SphereSphereAlgorithm.h"
 #include "platform/physics/TriggerOverlapAlgorithm.h"
 
 namespace engine {
@@ -32,7 +34,34 @@ bool AreBoxes(const btCollisionObjectWrapper& a, const btCollisionObjectWrapper&
            b.getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
 }
 
+int ShapeType(const btCollisionObject& object) {
+    return object.getCollisionShape()->getShapeType();
+}
+
+// A sphere meeting a sphere or a box.
+bool IsBallPair(const btCollisionObject& a, const btCollisionObject& b) {
+    const int typeA = ShapeType(a);
+    const int typeB = ShapeType(b);
+    return (typeA == SPHERE_SHAPE_PROXYTYPE &&
+            (typeB == SPHERE_SHAPE_PROXYTYPE || typeB == BOX_SHAPE_PROXYTYPE)) ||
+           (typeB == SPHERE_SHAPE_PROXYTYPE && typeA == BOX_SHAPE_PROXYTYPE);
+}
+
+bool AreSpheres(const btCollisionObjectWrapper& a, const btCollisionObjectWrapper& b) {
+    return a.getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE &&
+           b.getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE;
+}
+
 }  // namespace
+
+btPersistentManifold* ShapePairDispatcher::getNewManifold(const btCollisionObject* body0,
+                                                          const btCollisionObject* body1) {
+    btPersistentManifold* manifold = btCollisionDispatcher::getNewManifold(body0, body1);
+    if (IsBallPair(*body0, *body1)) {
+        manifold->setContactBreakingThreshold(gContactBreakingThreshold);
+    }
+    return manifold;
+}
 
 btCollisionAlgorithm* ShapePairDispatcher::findAlgorithm(const btCollisionObjectWrapper* body0,
                                                          const btCollisionObjectWrapper* body1,
@@ -56,6 +85,12 @@ btCollisionAlgorithm* ShapePairDispatcher::findAlgorithm(const btCollisionObject
         info.m_manifold = sharedManifold;
         void* memory = allocateCollisionAlgorithm(sizeof(BoxBoxAlgorithm));
         return new (memory) BoxBoxAlgorithm(info, body0, body1);
+    }
+    if (queryType == BT_CONTACT_POINT_ALGORITHMS && AreSpheres(*body0, *body1)) {
+        btCollisionAlgorithmConstructionInfo info(this, 0);
+        info.m_manifold = sharedManifold;
+        void* memory = allocateCollisionAlgorithm(sizeof(SphereSphereAlgorithm));
+        return new (memory) SphereSphereAlgorithm(info, body0, body1);
     }
     return btCollisionDispatcher::findAlgorithm(body0, body1, sharedManifold, queryType);
 }
