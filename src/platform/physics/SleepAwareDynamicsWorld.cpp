@@ -2,6 +2,7 @@
 
 #include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
 #include <BulletCollision/CollisionShapes/btCollisionShape.h>
+#include <BulletDynamics/ConstraintSolver/btConstraintSolver.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
 #include <algorithm>
@@ -78,6 +79,8 @@ SleepAwareDynamicsWorld::SleepAwareDynamicsWorld(btDispatcher* dispatcher,
     // No turn at all is allowed when the angle is zero: the trace can never exceed 3.
     sleepTurnTrace_ = angle > 0 ? 1 + 2 * std::cos(angle) : 4.0f;
     windows_.reserve(static_cast<std::size_t>(settings.expectedBodies));
+    solverBodies_.reserve(static_cast<std::size_t>(settings.expectedBodies));
+    solverManifolds_.reserve(static_cast<std::size_t>(settings.expectedPairs));
 }
 
 void SleepAwareDynamicsWorld::addRigidBody(btRigidBody* body, int group, int mask) {
@@ -126,7 +129,11 @@ void SleepAwareDynamicsWorld::calculateSimulationIslands() {
         WakeSleepersReached();
         HoldSleepersTouched();
     }
-    btDiscreteDynamicsWorld::calculateSimulationIslands();
+    // Each body sleeps by its own rule and everything awake is solved at once (SolveAwake):
+    // islands are needed only to solve joints in order.
+    if (getNumConstraints() > 0) {
+        btDiscreteDynamicsWorld::calculateSimulationIslands();
+    }
 }
 
 void SleepAwareDynamicsWorld::WakeSleepersReached() {
@@ -167,8 +174,44 @@ void SleepAwareDynamicsWorld::solveConstraints(btContactSolverInfo& info) {
     if (freshSphereContacts_) {
         KeepFreshSphereContacts(*getDispatcher());
     }
-    btDiscreteDynamicsWorld::solveConstraints(info);
+    if (getNumConstraints() > 0) {
+        btDiscreteDynamicsWorld::solveConstraints(info);
+    } else {
+        SolveAwake(info);
+    }
     ReleaseHeldSleepers();
+}
+
+void SleepAwareDynamicsWorld::SolveAwake(btContactSolverInfo& info) {
+    solverBodies_.clear();
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (!body->isStaticOrKinematicObject() && body->isActive()) {
+            solverBodies_.push_back(body);
+        }
+    }
+    solverManifolds_.clear();
+    btDispatcher& dispatcher = *getDispatcher();
+    const int manifolds = dispatcher.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+        if (manifold->getNumContacts() == 0) {
+            continue;
+        }
+        const btCollisionObject* a = manifold->getBody0();
+        const btCollisionObject* b = manifold->getBody1();
+        const bool awakeA = !a->isStaticOrKinematicObject() && a->isActive();
+        const bool awakeB = !b->isStaticOrKinematicObject() && b->isActive();
+        if ((awakeA || awakeB) && dispatcher.needsResponse(a, b)) {
+            solverManifolds_.push_back(manifold);
+        }
+    }
+    m_constraintSolver->prepareSolve(static_cast<int>(solverBodies_.size()),
+                                     static_cast<int>(solverManifolds_.size()));
+    m_constraintSolver->solveGroup(
+        solverBodies_.data(), static_cast<int>(solverBodies_.size()), solverManifolds_.data(),
+        static_cast<int>(solverManifolds_.size()), nullptr, 0, info, m_debugDrawer, &dispatcher);
+    m_constraintSolver->allSolved(info, m_debugDrawer);
 }
 
 void SleepAwareDynamicsWorld::updateActivationState(btScalar timeStep) {

@@ -23,7 +23,10 @@ namespace engine {
 /// window within the last few steps), or an awake kinematic body, wakes the sleepers it
 /// reaches. A body woken, pushed, given a velocity or moved by hand starts its time again.
 ///
-/// Costs: the motion of sleeping bodies is not predicted each step, and spheres may go to the
+/// Costs: without joints, everything awake is solved together in one call instead of island by
+/// island: each body sleeps by its own rule, so Bullet's islands (a union-find over every object
+/// and pair, sorted, 6 to 9% of a step for a thousand beads) decide nothing here. The motion of
+/// sleeping bodies is not predicted each step, and spheres may go to the
 /// solver with one contact point per touch (KeepFreshSphereContacts). Bullet predicts every
 /// body's next pose and damps its velocity, asleep or not; for a board of resting beads that was
 /// a seventh of the step. Damping is left out altogether: PhysicsWorld applies drag by its own
@@ -73,6 +76,8 @@ private:
     [[nodiscard]] SleepWindow* WindowOf(const btCollisionObject& object);
     [[nodiscard]] bool IsMoving(const btCollisionObject& object);
     [[nodiscard]] bool InsideWindow(const SleepWindow& window, const btTransform& pose) const;
+    /// Solves every awake body with the manifolds that touch one, in a single solver call.
+    void SolveAwake(btContactSolverInfo& info);
     void WakeSleepersReached();
     void HoldSleepersTouched();
     void ReleaseHeldSleepers();
@@ -92,6 +97,9 @@ private:
         btVector3 inverseInertia;
     };
     std::vector<HeldSleeper> held_;
+    /// This step's awake bodies and the manifolds that touch them, for the solver.
+    std::vector<btCollisionObject*> solverBodies_;
+    std::vector<btPersistentManifold*> solverManifolds_;
     std::size_t sleepers_ = 0;
 };
 
