@@ -72,6 +72,8 @@ struct RowCase {
     const char* name;
     Row ours;
     btSingleConstraintRowSolver (*bullet)(BulletRows&);
+    // A rolling or spinning row: no linear part.
+    bool turning = false;
 };
 
 TEST(SolverRowsTest, EveryRowGivesBulletsOwnNumbersToTheBit) {
@@ -82,6 +84,11 @@ TEST(SolverRowsTest, EveryRowGivesBulletsOwnNumbersToTheBit) {
         {"bounded", SolveBoundedRow, [](BulletRows& b) { return b.Bounded(); }},
         {"contact", SolveContactRow, [](BulletRows& b) { return b.Contact(); }},
         {"push", SolvePushRow, [](BulletRows& b) { return b.Push(); }},
+        {"turning",
+         [](btSolverBody& a, btSolverBody& b, btSolverConstraint& c) {
+             return SolveTurnRow(a, b, c, c.m_lowerLimit, c.m_upperLimit);
+         },
+         [](BulletRows& b) { return b.Bounded(); }, true},
     };
     for (const RowCase& row : cases) {
         Filler filler(7);
@@ -94,6 +101,10 @@ TEST(SolverRowsTest, EveryRowGivesBulletsOwnNumbersToTheBit) {
             filler.Fill(a[0], i % 7 == 3 ? nullptr : &original);
             filler.Fill(b[0], i % 5 == 1 ? nullptr : &original);
             filler.Fill(c[0], i % 4 != 0);
+            if (row.turning) {
+                c[0].m_contactNormal1 = btVector3(0, 0, 0);
+                c[0].m_contactNormal2 = -btVector3(0, 0, 0);
+            }
             a[1] = a[0];
             b[1] = b[0];
             c[1] = c[0];

@@ -170,8 +170,8 @@ btScalar PresizedConstraintSolver::solveSingleIteration(
             if (most > row.m_friction) {
                 most = row.m_friction;
             }
-            const btScalar r = SolveBoundedRow(solverBodies[row.m_solverBodyIdA],
-                                               solverBodies[row.m_solverBodyIdB], row, -most, most);
+            const btScalar r = SolveTurnRow(solverBodies[row.m_solverBodyIdA],
+                                            solverBodies[row.m_solverBodyIdB], row, -most, most);
             residual = btMax(residual, r * r);
         }
     }

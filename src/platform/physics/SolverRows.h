@@ -112,6 +112,26 @@ inline void ApplyVelocity(btSolverBody& a, btSolverBody& b, const btSolverConstr
           c.m_angularComponentB, impulse);
 }
 
+// The angular sums of a turning row (its contact normals zero): lanes 0 and 1 hold
+// (a.x * b.x + a.y * b.y) + a.z * b.z of each body's turn axis and angular velocity delta.
+inline __m128 TurnSums(const btSolverBody& a, const btSolverBody& b, const btSolverConstraint& c) {
+    const __m128 p = _mm_mul_ps(Load(c.m_relpos1CrossNormal), Load(a.m_deltaAngularVelocity));
+    const __m128 q = _mm_mul_ps(Load(c.m_relpos2CrossNormal), Load(b.m_deltaAngularVelocity));
+    const __m128 low = _mm_unpacklo_ps(p, q);   // p.x q.x p.y q.y
+    const __m128 high = _mm_unpackhi_ps(p, q);  // p.z q.z
+    return _mm_add_ps(_mm_add_ps(low, _mm_movehl_ps(low, low)), high);
+}
+
+// spin += angular * (impulse * angularFactor); the fixed body takes nothing.
+inline void ApplyTurn(btSolverBody& body, const btVector3& angular, __m128 impulse) {
+    if (body.m_originalBody == nullptr) {
+        return;
+    }
+    const __m128 turn = _mm_mul_ps(Load(angular), _mm_mul_ps(impulse, Load(body.m_angularFactor)));
+    _mm_storeu_ps(body.m_deltaAngularVelocity.m_floats,
+                  _mm_add_ps(Load(body.m_deltaAngularVelocity), _mm_and_ps(turn, XyzMask())));
+}
+
 }  // namespace rows
 
 /// Solves a row whose impulse stays between `lower` and `upper` (friction, rolling and spinning
@@ -129,6 +149,22 @@ inline btScalar SolveBoundedRow(btSolverBody& a, btSolverBody& b, btSolverConstr
 /// Solves a row whose impulse stays between its own lower and upper limit.
 inline btScalar SolveBoundedRow(btSolverBody& a, btSolverBody& b, btSolverConstraint& c) {
     return SolveBoundedRow(a, b, c, c.m_lowerLimit, c.m_upperLimit);
+}
+
+/// Solves a rolling or spinning row: a turn about an axis, its contact normals zero, its impulse
+/// between `lower` and `upper`. Bullet's linear terms of such a row add only zeros, to the sums and
+/// to the velocity deltas; a delta starts at +0 and so never holds -0, which a zero added would
+/// change. They are left out.
+inline btScalar SolveTurnRow(btSolverBody& a, btSolverBody& b, btSolverConstraint& c,
+                             btScalar lower, btScalar upper) {
+    btScalar applied = c.m_appliedImpulse;
+    const btScalar delta = rows::Limit(
+        applied, rows::Wanted(c.m_rhs, applied, c, rows::TurnSums(a, b, c)), lower, upper);
+    c.m_appliedImpulse = applied;
+    const __m128 impulse = _mm_set1_ps(delta);
+    rows::ApplyTurn(a, c.m_angularComponentA, impulse);
+    rows::ApplyTurn(b, c.m_angularComponentB, impulse);
+    return rows::Residual(delta, c);
 }
 
 /// Solves a contact row: its impulse only pushes, never pulls (lower limit only).
