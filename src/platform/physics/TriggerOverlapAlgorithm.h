@@ -16,7 +16,9 @@ namespace engine {
 /// they do: distance 0 or less. Nothing more is needed by trigger events, and it never runs the
 /// costly penetration solver for a shape deep inside a trigger. A sphere meets a sphere, box or
 /// capsule trigger directly; any other shape first by its bounds, which settle most pairs (the
-/// bounding sphere clear of the trigger, or the shape's centre inside), GJK deciding the rest.
+/// bounding sphere clear of the trigger, or the shape's centre inside). A box across a box or
+/// capsule trigger's surface is settled by the axes that can part two boxes (BoxSeparation) and
+/// the capsule's axis, GJK deciding the rest.
 class TriggerOverlapAlgorithm final : public btCollisionAlgorithm {
 public:
     TriggerOverlapAlgorithm(const btCollisionAlgorithmConstructionInfo& info,
