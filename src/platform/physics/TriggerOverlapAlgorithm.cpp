@@ -18,11 +18,20 @@ namespace engine {
 
 namespace {
 
-// Gap between a ball's surface and a sphere, box or capsule (negative when they overlap), worked
-// out directly: beads are spheres, and most triggers boxes or capsules.
-std::optional<btScalar> BallGap(const btVector3& centre, btScalar radius,
-                                const btConvexShape& other, const btTransform& pose) {
-    const btVector3 local = pose.invXform(centre);
+// How far a point is from the core of a sphere, box or capsule, and how far the shape reaches
+// beyond its core, worked out directly: beads are spheres, and most triggers boxes or capsules.
+struct CoreDistance {
+    btScalar distance;
+    btScalar reach;
+
+    /// Gap between the surfaces of a ball about the point and of the shape, negative when they
+    /// overlap.
+    [[nodiscard]] btScalar Gap(btScalar radius) const { return distance - radius - reach; }
+};
+
+std::optional<CoreDistance> DistanceToCore(const btVector3& point, const btConvexShape& other,
+                                           const btTransform& pose) {
+    const btVector3 local = pose.invXform(point);
     btVector3 nearest(0, 0, 0);
     btScalar reach = 0;
     switch (other.getShapeType()) {
@@ -49,7 +58,17 @@ std::optional<btScalar> BallGap(const btVector3& centre, btScalar radius,
         default:
             return std::nullopt;
     }
-    return (local - nearest).length() - radius - reach;
+    return CoreDistance{(local - nearest).length(), reach};
+}
+
+// Gap between a ball's surface and a sphere, box or capsule (negative when they overlap).
+std::optional<btScalar> BallGap(const btVector3& centre, btScalar radius,
+                                const btConvexShape& other, const btTransform& pose) {
+    const std::optional<CoreDistance> core = DistanceToCore(centre, other, pose);
+    if (!core) {
+        return std::nullopt;
+    }
+    return core->Gap(radius);
 }
 
 std::optional<btScalar> AnalyticGap(const btConvexShape& shape0, const btTransform& pose0,
@@ -97,17 +116,20 @@ std::optional<bool> OverlapFromBounds(const btConvexShape& shape, const btTransf
     btVector3 centre;
     btScalar radius = 0;
     BoundingSphere(shape, centre, radius);
-    const std::optional<btScalar> clearance = BallGap(pose(centre), radius, volume, volumePose);
-    if (!clearance) {
+    const std::optional<CoreDistance> core = DistanceToCore(pose(centre), volume, volumePose);
+    if (!core) {
         return std::nullopt;
     }
-    if (*clearance > 0) {
+    if (core->Gap(radius) > 0) {
         return false;
     }
-    if (IsCentred(shape) && *BallGap(pose.getOrigin(), 0, volume, volumePose) <= 0) {
-        return true;
+    if (!IsCentred(shape)) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    // A box's bounding sphere is about its centre: the distance found is the centre's.
+    const bool inside = centre.isZero() ? core->Gap(0) <= 0
+                                        : *BallGap(pose.getOrigin(), 0, volume, volumePose) <= 0;
+    return inside ? std::optional<bool>(true) : std::nullopt;
 }
 
 // Room left for rounding when a direct test stands in for GJK near a surface: poses closer to
