@@ -37,7 +37,7 @@ bool PhysicsWorld::IsSinglePiece(const btCollisionObject& object) const {
            bodies_[static_cast<std::size_t>(object.getUserIndex())].directCollider != kNoSlot;
 }
 
-bool PhysicsWorld::WasAwake(const btCollisionObject& object) const {
+inline bool PhysicsWorld::WasAwake(const btCollisionObject& object) const {
     // Static objects keep the activation the world gives them until the step's events are out.
     return object.getUserIndex2() == kColliderObject
                ? object.isActive()
@@ -50,7 +50,7 @@ std::uint32_t PhysicsWorld::WatchOf(const btCollisionObject& object) {
     return object.getUserIndex2() == kColliderObject ? 2 * slot + 1 : 2 * slot;
 }
 
-bool PhysicsWorld::WasAwake(std::uint32_t watch) const {
+inline bool PhysicsWorld::WasAwake(std::uint32_t watch) const {
     // As WasAwake(object), from the slot alone.
     return watch % 2 != 0 ? colliders_[watch / 2].object->isActive()
                           : bodies_[watch / 2].awakeInStep;
