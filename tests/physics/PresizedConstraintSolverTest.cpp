@@ -14,6 +14,11 @@ namespace {
 struct Friction {
     float rolling = 0.01f;
     float spinning = 0.01f;
+    float restitution = 0;
+    // Tumbling cubes instead of spheres.
+    bool cubes = false;
+    // A kinematic paddle sweeping through the heap.
+    bool paddle = false;
 };
 
 // A box of rolling spheres dropped in a heap, stepped in a plain Bullet world with the solver.
@@ -25,8 +30,32 @@ struct SpherePile {
         world.setGravity({0, -10, 0});
         Add(floorShape, 0, {0, -1, 0});
         for (int i = 0; i < 64; ++i) {
-            Add(sphereShape, 1, {static_cast<float>(i % 4), 1.0f + static_cast<float>(i / 4), 0});
+            const btVector3 at(static_cast<float>(i % 4), 1.0f + static_cast<float>(i / 4), 0);
+            if (friction.cubes) {
+                Add(cubeShape, 1, at,
+                    btQuaternion(btVector3(1, 2, 3).normalized(), 0.3f * static_cast<float>(i)));
+            } else {
+                Add(sphereShape, 1, at);
+            }
         }
+        if (friction.paddle) {
+            Add(paddleShape, 0, PaddleAt(0));
+            paddle = bodies.back().get();
+            paddle->setCollisionFlags(paddle->getCollisionFlags() |
+                                      btCollisionObject::CF_KINEMATIC_OBJECT);
+            paddle->setActivationState(DISABLE_DEACTIVATION);
+        }
+    }
+
+    static btVector3 PaddleAt(int step) {
+        return {-2.0f + 0.05f * static_cast<float>(step % 160), 0.5f, 0};
+    }
+
+    void Step(int step) {
+        if (paddle != nullptr) {
+            paddle->setWorldTransform(btTransform(btQuaternion::getIdentity(), PaddleAt(step)));
+        }
+        world.stepSimulation(1.0f / 60.0f, 0);
     }
     ~SpherePile() {
         for (auto& body : bodies) {
@@ -36,15 +65,17 @@ struct SpherePile {
     SpherePile(const SpherePile&) = delete;
     SpherePile& operator=(const SpherePile&) = delete;
 
-    void Add(btCollisionShape& shape, float mass, btVector3 at) {
+    void Add(btCollisionShape& shape, float mass, btVector3 at,
+             btQuaternion turn = btQuaternion::getIdentity()) {
         btVector3 inertia(0, 0, 0);
         if (mass > 0) {
             shape.calculateLocalInertia(mass, inertia);
         }
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, &shape, inertia);
-        info.m_startWorldTransform.setOrigin(at);
+        info.m_startWorldTransform = btTransform(turn, at);
         info.m_rollingFriction = friction.rolling;
         info.m_spinningFriction = friction.spinning;
+        info.m_restitution = friction.restitution;
         bodies.push_back(std::make_unique<btRigidBody>(info));
         world.addRigidBody(bodies.back().get());
     }
@@ -55,8 +86,11 @@ struct SpherePile {
     btDiscreteDynamicsWorld world;
     btBoxShape floorShape{{10, 1, 10}};
     btSphereShape sphereShape{0.5f};
+    btBoxShape cubeShape{{0.4f, 0.4f, 0.4f}};
+    btBoxShape paddleShape{{0.3f, 1.0f, 3.0f}};
     Friction friction;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
+    btRigidBody* paddle = nullptr;
 };
 
 TEST(PresizedConstraintSolverTest, HoldsAPileWithinThePoolsReservedAtTheStart) {
@@ -101,6 +135,8 @@ TEST(PresizedConstraintSolverTest, MovesEveryBodyExactlyAsBulletsOwnSolverDoes) 
         {"rolling and spinning friction", {0.01f, 0.01f}},
         {"rolling friction only", {0.01f, 0}},
         {"no rolling friction", {0, 0}},
+        {"tumbling cubes", {0.01f, 0, 0, true, false}},
+        {"bouncing spheres swept by a kinematic paddle", {0.01f, 0.01f, 0.6f, false, true}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -114,8 +150,8 @@ TEST(PresizedConstraintSolverTest, MovesEveryBodyExactlyAsBulletsOwnSolverDoes) 
         }
         int mostManifolds = 0;
         for (int step = 0; step < 300; ++step) {
-            bullet.world.stepSimulation(1.0f / 60.0f, 0);
-            ours.world.stepSimulation(1.0f / 60.0f, 0);
+            bullet.Step(step);
+            ours.Step(step);
             mostManifolds = std::max(mostManifolds, ours.dispatcher.getNumManifolds());
             for (std::size_t i = 0; i < bullet.bodies.size(); ++i) {
                 const btRigidBody& a = *bullet.bodies[i];
