@@ -22,18 +22,18 @@ PhysicsSettings GameSettings() {
 
 // A bead with the game's body and surface.
 BodyId Bead(PhysicsTestContext& t, Vec3 position, Vec3 velocity = {}, float drag = 0.5f,
-            float angularDrag = 2, float rollingFriction = 0.002f) {
+            float angularDrag = 2, float rollingFriction = 0.002f, float radius = kRadius) {
     BodyDesc desc;
     desc.pose.position = position;
     desc.velocity = velocity;
     // Rolling without slipping along x.
-    desc.angularVelocity = {0, 0, -velocity.x / kRadius};
+    desc.angularVelocity = {0, 0, -velocity.x / radius};
     desc.mass = 0.01f;
     desc.drag = drag;
     desc.angularDrag = angularDrag;
     const BodyId body = t.world.CreateBody(desc);
     ColliderDesc sphere;
-    sphere.shape = ShapeDesc::Sphere(kRadius);
+    sphere.shape = ShapeDesc::Sphere(radius);
     sphere.body = body;
     sphere.material = {0.4f, 0.1f, rollingFriction, 0};
     (void)t.world.CreateCollider(sphere);
@@ -92,6 +92,40 @@ TEST(SleepAwareDynamicsWorld, ADeepPileOfBeadsFallsAsleepInBoundedTime) {
         ASSERT_LT(std::abs(p.x), 1.0f);
         ASSERT_LT(std::abs(p.z), 1.0f);
     }
+}
+
+TEST(SleepAwareDynamicsWorld, APileOfHalfSizeBeadsSevenLayersDeepFallsAsleep) {
+    // Half-size beads fall by half their radius in a step of gravity. Their pile sank into
+    // itself and jittered for as long as it was watched while its contacts did not last from one
+    // step to the next.
+    constexpr float kSmall = 0.05f;
+    PhysicsTestContext t(GameSettings());
+    t.Floor(0, {1, 0.25f, 1});
+    for (int side = 0; side < 4; ++side) {
+        ColliderDesc wall;
+        const bool alongX = side < 2;
+        const float sign = side % 2 == 0 ? 1.0f : -1.0f;
+        wall.shape = ShapeDesc::Box(alongX ? Vec3{0.35f, 1, 0.1f} : Vec3{0.1f, 1, 0.35f});
+        wall.pose.position = alongX ? Vec3{0, 1, sign * 0.35f} : Vec3{sign * 0.35f, 1, 0};
+        (void)t.world.CreateCollider(wall);
+    }
+    std::vector<BodyId> beads;
+    for (int layer = 0; layer < 12; ++layer) {
+        const float shift = 0.01f * static_cast<float>(layer % 2);
+        for (int i = 0; i < 16; ++i) {
+            const Vec3 p{-0.165f + 0.11f * static_cast<float>(i % 4) + shift,
+                         0.06f + 0.11f * static_cast<float>(layer),
+                         -0.165f + 0.11f * static_cast<float>(i / 4) + shift};
+            beads.push_back(Bead(t, p, {}, 0.5f, 2, 0.002f, kSmall));
+        }
+    }
+    const int steps = StepUntilAsleep(t, 60 * 30);
+    EXPECT_EQ(t.world.AwakeBodyCount(), 0u) << "asleep after " << steps << " steps";
+    float lowest = 1;
+    for (BodyId bead : beads) {
+        lowest = std::min(lowest, t.world.GetPose(bead).position.y);
+    }
+    EXPECT_GT(lowest, kSmall - 0.005f) << "no bead sunk into the floor";
 }
 
 TEST(SleepAwareDynamicsWorld, BodiesThatStillMoveOrArePushedStayAwake) {

@@ -19,8 +19,10 @@ struct PhysicsSettings {
     /// Starts each solve from the last step's impulses: steadier piles for free.
     bool warmStarting = true;
     /// Contacts penetrating deeper than this (world units) are pushed apart without adding
-    /// velocity; shallower ones are corrected by velocity. Small bodies want it small.
-    float splitImpulseDepth = 0.004f;
+    /// velocity; shallower ones are corrected by velocity. Zero pushes every overlap apart: the
+    /// velocity a shallow one was given, a fifth of its depth each step, stayed in the bodies, and
+    /// kept the lower layers of a deep pile of small beads moving against each other.
+    float splitImpulseDepth = 0;
     /// Sleep is judged by how far a body moved, not by its speed at one instant: a body falls
     /// asleep once it has stayed, for sleepTime, within the distance it would cover in
     /// sleepSteps steps at this speed (world units per second) of where that time began. At rest

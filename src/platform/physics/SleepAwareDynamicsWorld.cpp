@@ -46,6 +46,26 @@ void ForEachSleeperBesideAwake(btOverlappingPairCache& pairs, Fn&& fn) {
     }
 }
 
+bool IsBallPair(const btCollisionObject& a, const btCollisionObject& b) {
+    const int typeA = a.getCollisionShape()->getShapeType();
+    const int typeB = b.getCollisionShape()->getShapeType();
+    return (typeA == SPHERE_SHAPE_PROXYTYPE &&
+            (typeB == SPHERE_SHAPE_PROXYTYPE || typeB == BOX_SHAPE_PROXYTYPE)) ||
+           (typeB == SPHERE_SHAPE_PROXYTYPE && typeA == BOX_SHAPE_PROXYTYPE);
+}
+
+// Scales the impulses a manifold's points keep from the last step by `scale`, so that the
+// solver, which starts each point from its warm-starting factor times them, starts from all of
+// them.
+void WarmStartInFull(btPersistentManifold& manifold, btScalar scale) {
+    for (int p = 0; p < manifold.getNumContacts(); ++p) {
+        btManifoldPoint& point = manifold.getContactPoint(p);
+        point.m_appliedImpulse *= scale;
+        point.m_appliedImpulseLateral1 *= scale;
+        point.m_appliedImpulseLateral2 *= scale;
+    }
+}
+
 // The mass whose inverse Bullet computes as exactly `inverse`, so that a body given back its mass
 // moves as it did.
 btScalar MassWithInverse(btScalar inverse) {
@@ -78,6 +98,11 @@ SleepAwareDynamicsWorld::SleepAwareDynamicsWorld(btDispatcher* dispatcher,
     sleepDistance2_ = distance * distance;
     // No turn at all is allowed when the angle is zero: the trace can never exceed 3.
     sleepTurnTrace_ = angle > 0 ? 1 + 2 * std::cos(angle) : 4.0f;
+    // With every overlap pushed apart rather than given velocity (splitImpulseDepth), the push
+    // must also turn a body: Bullet turns it by a tenth of the push's turn, and a table on four
+    // legs then stays tilted and sinks on one side. At the whole turn a standing capsule rocks
+    // through the floor.
+    getSolverInfo().m_splitImpulseTurnErp = 0.5f;
     windows_.reserve(static_cast<std::size_t>(settings.expectedBodies));
     solverBodies_.reserve(static_cast<std::size_t>(settings.expectedBodies));
     solverManifolds_.reserve(static_cast<std::size_t>(settings.expectedPairs));
@@ -192,6 +217,9 @@ void SleepAwareDynamicsWorld::SolveAwake(btContactSolverInfo& info) {
     }
     solverManifolds_.clear();
     btDispatcher& dispatcher = *getDispatcher();
+    const bool warmStarts = (info.m_solverMode & SOLVER_USE_WARMSTARTING) != 0;
+    const btScalar fullWarmStart =
+        warmStarts && info.m_warmstartingFactor > 0 ? 1 / info.m_warmstartingFactor : 0;
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
@@ -204,6 +232,9 @@ void SleepAwareDynamicsWorld::SolveAwake(btContactSolverInfo& info) {
         const bool awakeB = !b->isStaticOrKinematicObject() && b->isActive();
         if ((awakeA || awakeB) && dispatcher.needsResponse(a, b)) {
             solverManifolds_.push_back(manifold);
+            if (fullWarmStart > 0 && IsBallPair(*a, *b)) {
+                WarmStartInFull(*manifold, fullWarmStart);
+            }
         }
     }
     m_constraintSolver->prepareSolve(static_cast<int>(solverBodies_.size()),

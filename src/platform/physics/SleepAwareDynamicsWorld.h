@@ -32,6 +32,10 @@ namespace engine {
 /// a seventh of the step. Damping is left out altogether: PhysicsWorld applies drag by its own
 /// rule and keeps Bullet's damping at zero.
 ///
+/// Contacts of a ball with a ball or a box start the solver from the whole of last step's
+/// impulses, not Bullet's 85%: a deep pile then lost a seventh of its support each step, more
+/// than a few iterations win back, and its lower layers sank into each other and never rested.
+///
 /// Bodies are PhysicsWorld's (their user index is their slot); other rigid bodies sleep by
 /// Bullet's own rule.
 class SleepAwareDynamicsWorld final : public btDiscreteDynamicsWorld {
