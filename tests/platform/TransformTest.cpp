@@ -135,12 +135,61 @@ TEST(TransformTest, ChangeMarksFollowEveryChangeAndNoSetterThatKeepsTheValue) {
             EXPECT_EQ(Transform::LastScaled(), t.ScaledAt()) << c.change;
         }
     }
-    // A parent's change reaches the child's ChangedSince, but not its own marks.
+    // A change above reaches the child's ChangedSince, but not its own marks.
+    Object* grand = scene.CreateObject("G");
+    parent->SetParent(grand);
     const uint64_t before = Transform::Now();
-    parent->GetTransform().SetLocalScale({4, 4, 4});
+    ASSERT_FALSE(t.ChangedSince(before));
+    grand->GetTransform().SetLocalScale({4, 4, 4});
     EXPECT_TRUE(t.ChangedSince(before));
     EXPECT_LE(t.ChangedAt(), before);
-    EXPECT_GT(parent->GetTransform().ScaledAt(), before);
+    EXPECT_GT(grand->GetTransform().ScaledAt(), before);
+    const uint64_t later = Transform::Now();
+    ASSERT_FALSE(t.ChangedSince(later));
+    ASSERT_FALSE(other->GetTransform().ChangedSince(later));
+    grand->GetTransform().Translate({1, 0, 0});
+    EXPECT_TRUE(t.ChangedSince(later));
+    EXPECT_FALSE(other->GetTransform().ChangedSince(later)) << "not under the moved parent";
+}
+
+TEST(TransformTest, APlainTransformSitsAtItsParentsOriginUnturnedAndUnscaled) {
+    Scene scene;
+    Transform& t = scene.CreateObject("A")->GetTransform();
+    EXPECT_TRUE(t.IsPlain()) << "as made";
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        bool plain;
+    };
+    const Case cases[] = {
+        {"moved",
+         [&] {
+             t.SetLocalPosition({0, 0.5f, 0});
+         },
+         false},
+        {"moved back", [&] { t.SetLocalPosition({}); }, true},
+        {"to minus zero",
+         [&] {
+             t.SetLocalPosition({-0.0f, 0, 0});
+         },
+         true},
+        {"turned",
+         [&] {
+             t.SetLocalEulerAngles({0, 90, 0});
+         },
+         false},
+        {"turned back", [&] { t.SetLocalRotation(Quat{}); }, true},
+        {"scaled",
+         [&] {
+             t.SetLocalScale({2, 2, 2});
+         },
+         false},
+        {"scaled back", [&] { t.SetLocalScale(Vec3::One()); }, true},
+    };
+    for (const Case& c : cases) {
+        c.apply();
+        EXPECT_EQ(t.IsPlain(), c.plain) << c.change;
+    }
 }
 
 }  // namespace

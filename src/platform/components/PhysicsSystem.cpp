@@ -29,6 +29,8 @@ bool ChangedSince(const Transform& t, uint64_t mark) {
 // between the two, or of a scale or parent at the body or above it (scales size the shape and
 // its offset): the body's own moves, a carrying parent's too, move no collider within it.
 bool PlacementChangedSince(const Object& o, const Object* bodyObject, uint64_t mark) {
+    if (bodyObject == nullptr)
+        return ChangedSince(o.GetTransform(), mark);
     const Object* p = &o;
     for (; p != nullptr && p != bodyObject; p = p->Parent()) {
         if (p->GetTransform().ChangedAt() > mark)
@@ -47,9 +49,7 @@ bool PlacementChangedSince(const Object& o, const Object* bodyObject, uint64_t m
 // holders mostly do), so that its world placement is its local one.
 bool UnderPlainParents(const Transform& t) {
     for (const Object* o = t.GetObject().Parent(); o != nullptr; o = o->Parent()) {
-        const Transform& p = o->GetTransform();
-        if (!(p.LocalPosition() == Vec3{} && p.LocalRotation() == Quat{} &&
-              p.LocalScale() == Vec3::One()))
+        if (!o->GetTransform().IsPlain())
             return false;
     }
     return true;

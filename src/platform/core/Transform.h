@@ -21,9 +21,12 @@ public:
     void SetLocalPosition(Vec3 p) { Store(localPosition_, p); }
     void SetLocalRotation(Quat r) { Store(localRotation_, r.Normalized()); }
     void SetLocalScale(Vec3 s) {
-        if (!(s == localScale_))
-            MarkScaled();
+        const bool changed = !(s == localScale_);
         localScale_ = s;
+        if (changed) {
+            MarkScaled();
+            RefreshPlain();
+        }
     }
     /// Local rotation as Euler angles in degrees.
     [[nodiscard]] Vec3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
@@ -58,6 +61,9 @@ public:
     /// `mark` (from `Now`): if not, every world value reads as it did then. A walk up the
     /// parents comparing marks, far cheaper than the world values themselves.
     [[nodiscard]] bool ChangedSince(uint64_t mark) const;
+    /// Whether this transform sits at its parent's origin, unturned and unscaled (its world
+    /// placement is its parent's).
+    [[nodiscard]] bool IsPlain() const { return plain_; }
     /// The mark of this transform's own last change (local values or parent), not its parents'.
     [[nodiscard]] uint64_t ChangedAt() const { return changedAt_; }
     /// The mark of this transform's own last change of local scale or parent.
@@ -72,9 +78,15 @@ private:
     void MarkScaled() { lastScaled_ = scaledAt_ = changedAt_ = ++clock_; }
     template <class T>
     void Store(T& field, T value) {
-        if (!(value == field))
-            MarkChanged();
+        const bool changed = !(value == field);
         field = value;  // kept even when equal: the sign of a zero
+        if (changed) {
+            MarkChanged();
+            RefreshPlain();
+        }
+    }
+    void RefreshPlain() {
+        plain_ = localPosition_ == Vec3{} && localRotation_ == Quat{} && localScale_ == Vec3::One();
     }
 
     inline static uint64_t clock_ = 0;
@@ -82,6 +94,7 @@ private:
     Object* owner_;
     uint64_t changedAt_ = ++clock_;
     uint64_t scaledAt_ = 0;
+    bool plain_ = true;
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_ = Vec3::One();
