@@ -76,8 +76,11 @@ void GameManager::ShowBonusLevelOffer() {
     if (!levelComplete)
         return;
     engine::RectTransform* offer = BonusLevelOfferPanel.Get();
-    if (offer == nullptr)
+    if (offer == nullptr) {
+        // A scene without the offer still has to let the player go on.
+        ShowNextLevelControls(false);
         return;
+    }
     engine::TweenManager* tweens = Tweens();
     if (tweens != nullptr)
         tweens->Kill(offer);

@@ -161,5 +161,17 @@ TEST(GameManagerNextLevel, TheBonusOfferAlwaysStartsFromItsStartAndLeavesToItsEn
     EXPECT_EQ(offer.anchoredPosition, ctx.offerEnd);
 }
 
+TEST(GameManagerNextLevel, ASceneWithoutTheBonusOfferGoesOnToTheNextLevelControls) {
+    LevelEndTestContext ctx;
+    GameManager& gm = *ctx.gm;
+    gm.BonusLevelOfferPanel = {};
+    ctx.Save(SavedKeys::CurrentLevel, 9);
+    ctx.StartPlaying();
+    ctx.Complete();
+    EXPECT_FALSE(LevelEndTestContext::Shown(gm.BonusLevel10xButton.Get()));
+    ctx.RunFor(1.5);
+    EXPECT_TRUE(LevelEndTestContext::Shown(gm.BonusLevel10xButton.Get()));
+}
+
 }  // namespace
 }  // namespace magbeads::test
