@@ -55,21 +55,24 @@ void KeepFreshest(btPersistentManifold& manifold, const btCollisionObject& spher
 void KeepFreshSphereContacts(btDispatcher& dispatcher) {
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
-        btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(i);
-        if (manifold.getNumContacts() < 2) {
-            continue;
-        }
-        const btCollisionObject& body0 = *manifold.getBody0();
-        const btCollisionObject& body1 = *manifold.getBody1();
-        // A compound or a mesh meets a sphere at one point per piece, all in one manifold.
-        if (!body0.getCollisionShape()->isConvex() || !body1.getCollisionShape()->isConvex()) {
-            continue;
-        }
-        if (const btSphereShape* sphere = SphereOf(body0)) {
-            KeepFreshest(manifold, body0, sphere->getRadius(), true);
-        } else if (const btSphereShape* other = SphereOf(body1)) {
-            KeepFreshest(manifold, body1, other->getRadius(), false);
-        }
+        KeepFreshSphereContact(*dispatcher.getManifoldByIndexInternal(i));
+    }
+}
+
+void KeepFreshSphereContact(btPersistentManifold& manifold) {
+    if (manifold.getNumContacts() < 2) {
+        return;
+    }
+    const btCollisionObject& body0 = *manifold.getBody0();
+    const btCollisionObject& body1 = *manifold.getBody1();
+    // A compound or a mesh meets a sphere at one point per piece, all in one manifold.
+    if (!body0.getCollisionShape()->isConvex() || !body1.getCollisionShape()->isConvex()) {
+        return;
+    }
+    if (const btSphereShape* sphere = SphereOf(body0)) {
+        KeepFreshest(manifold, body0, sphere->getRadius(), true);
+    } else if (const btSphereShape* other = SphereOf(body1)) {
+        KeepFreshest(manifold, body1, other->getRadius(), false);
     }
 }
 

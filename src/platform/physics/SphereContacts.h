@@ -1,6 +1,7 @@
 #pragma once
 
 class btDispatcher;
+class btPersistentManifold;
 
 namespace engine {
 
@@ -12,5 +13,8 @@ namespace engine {
 /// solver; the point kept carries its warm-starting impulse on. Switched by
 /// PhysicsSettings::freshSphereContacts.
 void KeepFreshSphereContacts(btDispatcher& dispatcher);
+
+/// The same for one manifold, for a walk over the manifolds that already takes place.
+void KeepFreshSphereContact(btPersistentManifold& manifold);
 
 }  // namespace engine
