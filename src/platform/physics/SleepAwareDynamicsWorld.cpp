@@ -105,6 +105,7 @@ SleepAwareDynamicsWorld::SleepAwareDynamicsWorld(btDispatcher* dispatcher,
     getSolverInfo().m_splitImpulseTurnErp = 0.5f;
     windows_.reserve(static_cast<std::size_t>(settings.expectedBodies));
     solverBodies_.reserve(static_cast<std::size_t>(settings.expectedBodies));
+    besideAwake_.reserve(static_cast<std::size_t>(settings.expectedBodies));
     solverManifolds_.reserve(static_cast<std::size_t>(settings.expectedPairs));
 }
 
@@ -151,8 +152,7 @@ bool SleepAwareDynamicsWorld::InsideWindow(const SleepWindow& window,
 
 void SleepAwareDynamicsWorld::calculateSimulationIslands() {
     if (sleepers_ > 0) {
-        WakeSleepersReached();
-        HoldSleepersTouched();
+        WakeAndHoldSleepers();
     }
     // Each body sleeps by its own rule and everything awake is solved at once (SolveAwake):
     // islands are needed only to solve joints in order.
@@ -161,28 +161,45 @@ void SleepAwareDynamicsWorld::calculateSimulationIslands() {
     }
 }
 
-void SleepAwareDynamicsWorld::WakeSleepersReached() {
-    ForEachSleeperBesideAwake(*getBroadphase()->getOverlappingPairCache(),
-                              [this](btCollisionObject& sleeper, const btCollisionObject& other) {
+void SleepAwareDynamicsWorld::WakeAndHoldSleepers() {
+    // Sleepers beside awake bodies: woken when the other moves or is kinematic, otherwise noted
+    // for holding. A sleeper woken here is awake beside other sleepers, so that when any woke,
+    // the pairs are walked again to find those.
+    besideAwake_.clear();
+    bool woke = false;
+    btOverlappingPairCache& pairs = *getBroadphase()->getOverlappingPairCache();
+    ForEachSleeperBesideAwake(pairs,
+                              [&](btCollisionObject& sleeper, const btCollisionObject& other) {
                                   if (other.isStaticObject())
                                       return;
-                                  if (other.isKinematicObject() || IsMoving(other))
+                                  if (other.isKinematicObject() || IsMoving(other)) {
                                       sleeper.activate();
+                                      woke = true;
+                                  } else {
+                                      besideAwake_.push_back({&sleeper, &other});
+                                  }
                               });
+    if (woke) {
+        ForEachSleeperBesideAwake(
+            pairs, [this](btCollisionObject& sleeper, const btCollisionObject& other) {
+                if (!other.isStaticOrKinematicObject())
+                    Hold(sleeper);
+            });
+        return;
+    }
+    for (const auto& [sleeper, other] : besideAwake_) {
+        // A sleeper held for one pair is static for the others.
+        if (IsSleepingDynamic(*sleeper))
+            Hold(*sleeper);
+    }
 }
 
-void SleepAwareDynamicsWorld::HoldSleepersTouched() {
-    // Without mass a sleeper is a fixed body to the solver and joins no island; its neighbours'
-    // contacts with it still go to their own island's solve.
-    ForEachSleeperBesideAwake(
-        *getBroadphase()->getOverlappingPairCache(),
-        [this](btCollisionObject& object, const btCollisionObject& other) {
-            if (other.isStaticOrKinematicObject())
-                return;
-            btRigidBody* sleeper = btRigidBody::upcast(&object);
-            held_.push_back({sleeper, sleeper->getInvMass(), sleeper->getInvInertiaDiagLocal()});
-            sleeper->setMassProps(0, btVector3(0, 0, 0));
-        });
+void SleepAwareDynamicsWorld::Hold(btCollisionObject& object) {
+    // Without mass a sleeper is a fixed body to the solver; its neighbours' contacts with it are
+    // solved with them.
+    btRigidBody* sleeper = btRigidBody::upcast(&object);
+    held_.push_back({sleeper, sleeper->getInvMass(), sleeper->getInvInertiaDiagLocal()});
+    sleeper->setMassProps(0, btVector3(0, 0, 0));
 }
 
 void SleepAwareDynamicsWorld::ReleaseHeldSleepers() {
@@ -196,10 +213,10 @@ void SleepAwareDynamicsWorld::ReleaseHeldSleepers() {
 }
 
 void SleepAwareDynamicsWorld::solveConstraints(btContactSolverInfo& info) {
-    if (freshSphereContacts_) {
-        KeepFreshSphereContacts(*getDispatcher());
-    }
     if (getNumConstraints() > 0) {
+        if (freshSphereContacts_) {
+            KeepFreshSphereContacts(*getDispatcher());
+        }
         btDiscreteDynamicsWorld::solveConstraints(info);
     } else {
         SolveAwake(info);
@@ -232,6 +249,9 @@ void SleepAwareDynamicsWorld::SolveAwake(btContactSolverInfo& info) {
         const bool awakeB = !b->isStaticOrKinematicObject() && b->isActive();
         if ((awakeA || awakeB) && dispatcher.needsResponse(a, b)) {
             solverManifolds_.push_back(manifold);
+            if (freshSphereContacts_) {
+                KeepFreshSphereContact(*manifold);
+            }
             if (fullWarmStart > 0 && IsBallPair(*a, *b)) {
                 WarmStartInFull(*manifold, fullWarmStart);
             }

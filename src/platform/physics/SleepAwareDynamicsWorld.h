@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/physics/PhysicsSettings.h"
@@ -82,8 +83,11 @@ private:
     [[nodiscard]] bool InsideWindow(const SleepWindow& window, const btTransform& pose) const;
     /// Solves every awake body with the manifolds that touch one, in a single solver call.
     void SolveAwake(btContactSolverInfo& info);
-    void WakeSleepersReached();
-    void HoldSleepersTouched();
+    /// Wakes the sleepers that a moving or kinematic neighbour reaches and holds, for this step,
+    /// those beside other awake bodies.
+    void WakeAndHoldSleepers();
+    /// Gives a sleeper no mass for this step's solve, to be given back by ReleaseHeldSleepers.
+    void Hold(btCollisionObject& sleeper);
     void ReleaseHeldSleepers();
 
     bool freshSphereContacts_;
@@ -101,6 +105,8 @@ private:
         btVector3 inverseInertia;
     };
     std::vector<HeldSleeper> held_;
+    /// Pairs of a sleeper and a still awake body found by this step's walk over the pairs.
+    std::vector<std::pair<btCollisionObject*, const btCollisionObject*>> besideAwake_;
     /// This step's awake bodies and the manifolds that touch them, for the solver.
     std::vector<btCollisionObject*> solverBodies_;
     std::vector<btPersistentManifold*> solverManifolds_;
