@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <stdexcept>
@@ -309,6 +310,63 @@ TEST(PhysicsWorldTriggers, ABeadRestingAgainstADividerStaysInsideItsCompartmentA
         }
         EXPECT_NEAR(t.world.GetPose(body).position.x, 0.18f, 0.01f) << "at rest on the divider";
         EXPECT_GE(sleeps, 3) << "fell asleep again after each wake-up";
+    }
+}
+
+TEST(PhysicsWorldTriggers, ASleepingPairThatOneSideLeavesEndsOnlyThatSidesOverlap) {
+    enum class Ending { WakeAndRollOut, Destroy, Disable };
+    struct Case {
+        const char* name;
+        Ending ending;
+        bool bulletWalks;  // sorted pairs leave the walk over them to Bullet
+    };
+    const Case cases[] = {
+        {"woken and rolled out", Ending::WakeAndRollOut, false},
+        {"woken and rolled out, Bullet's walk", Ending::WakeAndRollOut, true},
+        {"destroyed asleep", Ending::Destroy, false},
+        {"destroyed asleep, Bullet's walk", Ending::Destroy, true},
+        {"disabled asleep", Ending::Disable, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsSettings settings = BeadSettings();
+        settings.deterministicPairs = c.bulletWalks;
+        PhysicsTestContext t(settings);
+        t.Floor(0);
+        const ColliderId home = t.BoxTrigger({0, 0.3f, 0}, {1, 0.3f, 1});
+        const BodyId leaver = t.Ball({0.1f, 0.1f, 0});
+        const BodyId stayer = t.Ball({-0.1f, 0.1f, 0});
+        t.Step(240);
+        ASSERT_TRUE(t.world.IsSleeping(leaver));
+        ASSERT_TRUE(t.world.IsSleeping(stayer));
+        const ColliderId left = t.ColliderOf(leaver);
+        const ColliderId right = t.ColliderOf(stayer);
+        ASSERT_EQ(t.events.Count(TriggerPhase::Enter, home, left), 1);
+        ASSERT_EQ(t.events.Count(TriggerPhase::Enter, home, right), 1);
+        t.events.Clear();
+        switch (c.ending) {
+            case Ending::WakeAndRollOut:
+                t.world.SetVelocity(leaver, {20, 0, 0});
+                break;
+            case Ending::Destroy:
+                t.world.DestroyBody(leaver);
+                break;
+            case Ending::Disable:
+                t.world.SetBodyEnabled(leaver, false);
+                break;
+        }
+        t.Step(30);
+        t.world.WakeUp(stayer);
+        t.Step(30);
+        // Stays while the rolling one is still inside, then one leave.
+        const std::vector<TriggerPhase> gone = Phases(t.events, home, left);
+        ASSERT_FALSE(gone.empty());
+        EXPECT_EQ(std::count(gone.begin(), gone.end(), TriggerPhase::Stay) + 1,
+                  static_cast<std::ptrdiff_t>(gone.size()));
+        EXPECT_EQ(gone.back(), TriggerPhase::Leave);
+        EXPECT_EQ(Phases(t.events, home, right), std::vector<TriggerPhase>(60, TriggerPhase::Stay))
+            << "the one left behind stays inside, asleep and awake";
+        EXPECT_TRUE(t.events.contacts.empty()) << "no pair starts touching again";
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <vector>
@@ -61,6 +62,15 @@ public:
     Heap(const Heap&) = delete;
     Heap& operator=(const Heap&) = delete;
 
+    ShapePairDispatcher& Dispatcher() { return *dispatcher_; }
+    btCollisionWorld& World() { return *world_; }
+    btCollisionObject& Object(std::size_t i) { return objects_[i]; }
+    void SetAllSleeping(bool sleeping) {
+        for (btCollisionObject& object : objects_) {
+            object.forceActivationState(sleeping ? ISLAND_SLEEPING : ACTIVE_TAG);
+        }
+    }
+
     // Each object's points against each other object, in the order the dispatcher keeps them.
     std::vector<std::vector<btScalar>> Contacts() {
         world_->performDiscreteCollisionDetection();
@@ -99,6 +109,103 @@ TEST(ShapePairDispatcherTest, ThePairsThatMeetAreBulletsOwn) {
     const auto expected = bullet.Contacts();
     EXPECT_GT(expected.size(), 20u);
     EXPECT_EQ(engine.Contacts(), expected);
+}
+
+struct IgnoreContacts final : btCollisionWorld::ContactResultCallback {
+    btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper*, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        return 0;
+    }
+};
+
+std::vector<const btPersistentManifold*> Sorted(const btManifoldArray& manifolds) {
+    std::vector<const btPersistentManifold*> sorted(manifolds.size());
+    for (int i = 0; i < manifolds.size(); ++i) {
+        sorted[static_cast<std::size_t>(i)] = manifolds[i];
+    }
+    std::sort(sorted.begin(), sorted.end());
+    return sorted;
+}
+
+// Once every pair has a manifold, a pass with a third of the objects awake hands over exactly the
+// manifolds of the pairs with an awake side, those of two sleepers left out.
+TEST(ShapePairDispatcherTest, TheWalkHandsOverTheManifoldsOfThePairsWithAnAwakeSide) {
+    Heap heap(false);
+    heap.World().performDiscreteCollisionDetection();  // every pair awake
+    heap.SetAllSleeping(true);
+    for (std::size_t i = 0; i < 24; i += 3) {
+        heap.Object(i).forceActivationState(ACTIVE_TAG);
+    }
+    heap.World().performDiscreteCollisionDetection();
+    const btManifoldArray* walked = heap.Dispatcher().TakeWalkedManifolds();
+    ASSERT_NE(walked, nullptr);
+    btManifoldArray expected;
+    int sleepersPairs = 0;
+    for (int i = 0; i < heap.Dispatcher().getNumManifolds(); ++i) {
+        btPersistentManifold* manifold = heap.Dispatcher().getManifoldByIndexInternal(i);
+        if (manifold->getBody0()->isActive() || manifold->getBody1()->isActive()) {
+            expected.push_back(manifold);
+        } else {
+            ++sleepersPairs;
+        }
+    }
+    EXPECT_GT(expected.size(), 5);
+    EXPECT_GT(sleepersPairs, 5);
+    EXPECT_EQ(Sorted(*walked), Sorted(expected));
+}
+
+// The hand-over is refused wherever the manifolds it lists may no longer be the pass's: the
+// reader then walks every manifold.
+TEST(ShapePairDispatcherTest, TheHandOverIsRefusedWhereItCouldBeStale) {
+    enum class After { Nothing, TakenAlready, ObjectRemoved, QueryMade, ManifoldMadeBefore };
+    struct Case {
+        const char* name;
+        bool bulletWalks;
+        After after;
+        bool handedOver;
+    };
+    const Case cases[] = {
+        {"the engine's walk", false, After::Nothing, true},
+        {"Bullet's walk", true, After::Nothing, false},
+        {"taken already", false, After::TakenAlready, false},
+        {"an object removed after the pass", false, After::ObjectRemoved, false},
+        {"a query after the pass", false, After::QueryMade, false},
+        {"a manifold made before the pass and still live", false, After::ManifoldMadeBefore, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Heap heap(c.bulletWalks);
+        btPersistentManifold* madeBefore = nullptr;
+        if (c.after == After::ManifoldMadeBefore) {
+            madeBefore = heap.Dispatcher().getNewManifold(&heap.Object(3), &heap.Object(4));
+        }
+        heap.World().performDiscreteCollisionDetection();
+        ASSERT_GT(heap.Dispatcher().getNumManifolds(), 0);
+        auto* touching = const_cast<btCollisionObject*>(
+            heap.Dispatcher().getManifoldByIndexInternal(0)->getBody0());
+        switch (c.after) {
+            case After::TakenAlready:
+                ASSERT_NE(heap.Dispatcher().TakeWalkedManifolds(), nullptr);
+                break;
+            case After::ObjectRemoved:
+                heap.World().removeCollisionObject(touching);
+                break;
+            case After::QueryMade: {
+                IgnoreContacts ignore;
+                heap.World().contactTest(touching, ignore);
+                break;
+            }
+            case After::Nothing:
+            case After::ManifoldMadeBefore:
+                break;
+        }
+        EXPECT_EQ(heap.Dispatcher().TakeWalkedManifolds() != nullptr, c.handedOver);
+        if (madeBefore != nullptr) {
+            heap.Dispatcher().releaseManifold(madeBefore);
+            heap.World().performDiscreteCollisionDetection();
+            EXPECT_NE(heap.Dispatcher().TakeWalkedManifolds(), nullptr) << "once it is gone";
+        }
+    }
 }
 
 }  // namespace

@@ -226,6 +226,7 @@ private:
     // Events (PhysicsWorldEvents.cpp)
     void EndPairs(ColliderId collider);
     void CollectPairs();
+    void CollectManifold(btPersistentManifold& manifold);
     void AddTriggerPoints(btPersistentManifold& manifold, bool triggerIsBody0);
     void AddContactPoints(btPersistentManifold& manifold);
     void QueueStepEvents(PhysicsEventListener* listener);

@@ -6,6 +6,7 @@
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/PhysicsRecords.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/ShapePairDispatcher.h"
 
 namespace engine {
 
@@ -75,25 +76,37 @@ ColliderId PhysicsWorld::ColliderOf(const btCollisionObject& object, int piece) 
 void PhysicsWorld::CollectPairs() {
     triggerPairs_.BeginStep();
     contactPairs_.BeginStep();
-    btCollisionDispatcher& dispatcher = bullet_->Dispatcher();
+    // The dispatcher is always this one (BulletContext). Its own walk passes over the pairs of
+    // two sleepers, which neither start nor stop touching, and hands over the manifolds of the
+    // rest; after Bullet's walk every manifold is looked at.
+    auto& dispatcher = static_cast<ShapePairDispatcher&>(bullet_->Dispatcher());
+    if (const btManifoldArray* walked = dispatcher.TakeWalkedManifolds()) {
+        for (int i = 0; i < walked->size(); ++i) {
+            CollectManifold(*(*walked)[i]);
+        }
+        return;
+    }
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
-        btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(i);
-        const btCollisionObject& object0 = *manifold.getBody0();
-        const btCollisionObject& object1 = *manifold.getBody1();
-        // Bullet leaves the manifold of two resting objects alone, and so do the trackers: a
-        // sleeping body in a static trigger, or on the floor, touches it still.
-        if (manifold.getNumContacts() == 0 || !IsOurs(object0) || !IsOurs(object1) ||
-            !(WasAwake(object0) || WasAwake(object1))) {
-            continue;
-        }
-        const bool trigger0 = IsTriggerObject(object0);
-        const bool trigger1 = IsTriggerObject(object1);
-        if (trigger0 != trigger1) {
-            AddTriggerPoints(manifold, trigger0);
-        } else if (!trigger0) {
-            AddContactPoints(manifold);
-        }
+        CollectManifold(*dispatcher.getManifoldByIndexInternal(i));
+    }
+}
+
+inline void PhysicsWorld::CollectManifold(btPersistentManifold& manifold) {
+    const btCollisionObject& object0 = *manifold.getBody0();
+    const btCollisionObject& object1 = *manifold.getBody1();
+    // Bullet leaves the manifold of two resting objects alone, and so do the trackers: a
+    // sleeping body in a static trigger, or on the floor, touches it still.
+    if (manifold.getNumContacts() == 0 || !IsOurs(object0) || !IsOurs(object1) ||
+        !(WasAwake(object0) || WasAwake(object1))) {
+        return;
+    }
+    const bool trigger0 = IsTriggerObject(object0);
+    const bool trigger1 = IsTriggerObject(object1);
+    if (trigger0 != trigger1) {
+        AddTriggerPoints(manifold, trigger0);
+    } else if (!trigger0) {
+        AddContactPoints(manifold);
     }
 }
 

@@ -57,6 +57,9 @@ bool AreSpheres(const btCollisionObjectWrapper& a, const btCollisionObjectWrappe
 btPersistentManifold* ShapePairDispatcher::getNewManifold(const btCollisionObject* body0,
                                                           const btCollisionObject* body1) {
     btPersistentManifold* manifold = btCollisionDispatcher::getNewManifold(body0, body1);
+    if (!walking_) {
+        madeOutside_.push_back(manifold);
+    }
     if (IsBallPair(*body0, *body1)) {
         manifold->setContactBreakingThreshold(gContactBreakingThreshold);
     }
@@ -98,6 +101,8 @@ btCollisionAlgorithm* ShapePairDispatcher::findAlgorithm(const btCollisionObject
 void ShapePairDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairs,
                                                     const btDispatcherInfo& info,
                                                     btDispatcher* dispatcher) {
+    walkFresh_ = false;
+    walking_ = true;
     // Bullet's walk sorts the pairs first when asked to, and takes a near callback set in its
     // place; this one is its default walk and callback, pair for pair.
     if (info.m_deterministicOverlappingPairs ||
@@ -105,8 +110,10 @@ void ShapePairDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pair
         getNearCallback() != &btCollisionDispatcher::defaultNearCallback ||
         typeid(*pairs) != typeid(btHashedOverlappingPairCache)) {
         btCollisionDispatcher::dispatchAllCollisionPairs(pairs, info, dispatcher);
+        walking_ = false;
         return;
     }
+    walked_.resize(0);  // keeps its room, where clear() would free it
     btBroadphasePairArray& array = pairs->getOverlappingPairArray();
     for (int i = 0; i < array.size(); ++i) {
         btBroadphasePair& pair = array[i];
@@ -127,8 +134,20 @@ void ShapePairDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pair
         if (pair.m_algorithm != nullptr) {
             btManifoldResult result(&wrap0, &wrap1);
             pair.m_algorithm->processCollision(&wrap0, &wrap1, info, &result);
+            pair.m_algorithm->getAllContactManifolds(walked_);
         }
     }
+    walking_ = false;
+    walkFresh_ = true;
+}
+
+void ShapePairDispatcher::releaseManifold(btPersistentManifold* manifold) {
+    // A pass's own releases (a compound dropping a piece's pair) come before the walk ends.
+    walkFresh_ = false;
+    if (madeOutside_.size() > 0) {
+        madeOutside_.remove(manifold);
+    }
+    btCollisionDispatcher::releaseManifold(manifold);
 }
 
 }  // namespace engine

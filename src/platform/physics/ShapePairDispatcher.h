@@ -1,5 +1,6 @@
 #pragma once
 
+#include <BulletCollision/BroadphaseCollision/btCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
 
 namespace engine {
@@ -15,13 +16,29 @@ namespace engine {
 /// a small bead that is a thousandth of a unit, less than a bead in a pile moves in a step, so
 /// that such a pile never kept a contact and its warm-starting impulse. The pairs are walked
 /// directly, as Bullet's default walk and near callback do, a pair of two sleepers passed over
-/// at once: Bullet makes two calls through pointers and its full test for each of them.
+/// at once: Bullet makes two calls through pointers and its full test for each of them. The walk
+/// keeps the manifolds of the pairs it processed, so that the world reads this step's touches
+/// from those alone: a pair of two sleepers neither starts nor stops touching.
 class ShapePairDispatcher final : public btCollisionDispatcher {
 public:
     using btCollisionDispatcher::btCollisionDispatcher;
 
     /// Sizes the list of live manifolds for `count` of them, so that it does not grow later.
-    void ReserveManifolds(int count) { m_manifoldsPtr.reserve(count); }
+    void ReserveManifolds(int count) {
+        m_manifoldsPtr.reserve(count);
+        walked_.reserve(count);
+        madeOutside_.reserve(8);
+    }
+
+    /// The manifolds of the pairs the last collision pass processed, taken once: null when that
+    /// pass was Bullet's own walk, when a manifold was released since (its slot may hold another
+    /// pair), when one made outside the walk is still live (a predictive contact), or when the
+    /// list was taken already.
+    [[nodiscard]] const btManifoldArray* TakeWalkedManifolds() {
+        const bool fresh = walkFresh_ && madeOutside_.size() == 0;
+        walkFresh_ = false;
+        return fresh ? &walked_ : nullptr;
+    }
 
     btPersistentManifold* getNewManifold(const btCollisionObject* body0,
                                          const btCollisionObject* body1) override;
@@ -31,6 +48,14 @@ public:
                                         ebtDispatcherQueryType queryType) override;
     void dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
                                    btDispatcher* dispatcher) override;
+    void releaseManifold(btPersistentManifold* manifold) override;
+
+private:
+    btManifoldArray walked_;
+    /// Live manifolds made outside a collision pass: queries' and predictive contacts'.
+    btManifoldArray madeOutside_;
+    bool walking_ = false;
+    bool walkFresh_ = false;
 };
 
 }  // namespace engine
