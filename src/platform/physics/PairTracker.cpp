@@ -36,21 +36,18 @@ void PairTracker::BeginStep() {
     }
 }
 
-void PairTracker::GatherReports() {
-    // Leaves: pairs of a watch awake in the step that were not added in it.
-    for (std::uint32_t watch : watched_) {
-        if (!watches_[watch].awake) {
-            continue;
-        }
-        for (std::uint32_t side : watches_[watch].pairs) {
-            const std::uint32_t slot = side / 2;
-            Entry& entry = entries_[slot];
-            if (entry.seen != stamp_ && !entry.leaving) {
-                entry.leaving = true;
-                leaving_.push_back(slot);
-            }
+void PairTracker::MarkLeaving(std::uint32_t watch) {
+    for (std::uint32_t side : watches_[watch].pairs) {
+        const std::uint32_t slot = side / 2;
+        Entry& entry = entries_[slot];
+        if (entry.seen != stamp_ && !entry.leaving) {
+            entry.leaving = true;
+            leaving_.push_back(slot);
         }
     }
+}
+
+void PairTracker::GatherReports() {
     // Stays: the pairs still touching whose stays are wanted, added or at rest.
     std::size_t kept = 0;
     for (std::uint32_t slot : heard_) {

@@ -105,7 +105,6 @@ private:
         std::vector<std::uint32_t> pairs;
         /// Where the watch is in watched_ while it has pairs.
         std::uint32_t at = 0;
-        bool awake = false;
     };
     /// A hash table entry: the slot of a pair plus one, 0 when empty.
     using Cell = std::uint32_t;
@@ -137,7 +136,9 @@ private:
     /// Puts the slot in heard_ if its stays are wanted and it is not there yet.
     void List(Entry& entry, std::uint32_t slot);
     void DropForgotten();
-    /// Gathers the step's leaves and stays into reports_ (enters are there already).
+    /// Marks the pairs of `watch`, awake in the step, that were not added in it as leaving.
+    void MarkLeaving(std::uint32_t watch);
+    /// Gathers the step's stays and the leaves marked into reports_ (enters are there already).
     void GatherReports();
     /// Calls the reports gathered this step in order of (a, b).
     template <class Enter, class Stay, class Leave>
@@ -181,8 +182,11 @@ void PairTracker::Add(ColliderId a, ColliderId b, int& note, PointOf&& pointOf) 
 
 template <class Enter, class Stay, class Leave, class Awake>
 void PairTracker::EndStep(Enter&& onEnter, Stay&& onStay, Leave&& onLeave, Awake&& isAwake) {
+    // Leaves: pairs of a watch awake in the step that were not added in it.
     for (std::uint32_t watch : watched_) {
-        watches_[watch].awake = isAwake(watch);
+        if (isAwake(watch)) {
+            MarkLeaving(watch);
+        }
     }
     GatherReports();
     Deliver(onEnter, onStay, onLeave);
