@@ -128,10 +128,12 @@ void PhysicsWorld::PrepareBodies() {
     const float step = settings_.fixedStep;
     for (BodyRecord& record : bodies_) {
         btRigidBody* body = record.body.get();
+        // What was awake as Bullet's step began; further substeps take it again for the last.
+        record.awakeInStep = body != nullptr && body->isActive();
         if (body == nullptr || !record.enabled || record.kinematic) {
             continue;
         }
-        if (body->isActive()) {
+        if (record.awakeInStep) {
             if (record.drag > 0) {
                 body->setLinearVelocity(body->getLinearVelocity() * DragFactor(record.drag, step));
             }
@@ -173,7 +175,7 @@ void PhysicsWorld::PrepareSubstep(int substep) {
             trigger.object->setWorldTransform(WorldTransform(trigger));
         }
     }
-    if (substep == settings_.substeps - 1) {
+    if (substep > 0 && substep == settings_.substeps - 1) {
         for (BodyRecord& record : bodies_) {
             record.awakeInStep = record.body && record.body->isActive();
         }
