@@ -127,8 +127,8 @@ std::vector<const btPersistentManifold*> Sorted(const btManifoldArray& manifolds
     return sorted;
 }
 
-// Once every pair has a manifold, a pass with a third of the objects awake hands over exactly the
-// manifolds of the pairs with an awake side, those of two sleepers left out.
+// Once every pair has a manifold, a pass with a third of the objects awake hands over the
+// manifolds of the pairs with an awake side: every one with points, none of two sleepers.
 TEST(ShapePairDispatcherTest, TheWalkHandsOverTheManifoldsOfThePairsWithAnAwakeSide) {
     Heap heap(false);
     heap.World().performDiscreteCollisionDetection();  // every pair awake
@@ -139,19 +139,27 @@ TEST(ShapePairDispatcherTest, TheWalkHandsOverTheManifoldsOfThePairsWithAnAwakeS
     heap.World().performDiscreteCollisionDetection();
     const btManifoldArray* walked = heap.Dispatcher().TakeWalkedManifolds();
     ASSERT_NE(walked, nullptr);
-    btManifoldArray expected;
+    btManifoldArray touching;  // with an awake side and points
+    btManifoldArray awake;     // with an awake side
     int sleepersPairs = 0;
     for (int i = 0; i < heap.Dispatcher().getNumManifolds(); ++i) {
         btPersistentManifold* manifold = heap.Dispatcher().getManifoldByIndexInternal(i);
-        if (manifold->getBody0()->isActive() || manifold->getBody1()->isActive()) {
-            expected.push_back(manifold);
-        } else {
-            ++sleepersPairs;
+        if (!manifold->getBody0()->isActive() && !manifold->getBody1()->isActive()) {
+            sleepersPairs += manifold->getNumContacts() > 0 ? 1 : 0;
+            continue;
+        }
+        awake.push_back(manifold);
+        if (manifold->getNumContacts() > 0) {
+            touching.push_back(manifold);
         }
     }
-    EXPECT_GT(expected.size(), 5);
-    EXPECT_GT(sleepersPairs, 5);
-    EXPECT_EQ(Sorted(*walked), Sorted(expected));
+    EXPECT_GT(touching.size(), 5);
+    EXPECT_GT(sleepersPairs, 5) << "pairs of sleepers touch";
+    const auto handed = Sorted(*walked);
+    const auto all = Sorted(awake);
+    const auto wanted = Sorted(touching);
+    EXPECT_TRUE(std::includes(handed.begin(), handed.end(), wanted.begin(), wanted.end()));
+    EXPECT_TRUE(std::includes(all.begin(), all.end(), handed.begin(), handed.end()));
 }
 
 // The hand-over is refused wherever the manifolds it lists may no longer be the pass's: the

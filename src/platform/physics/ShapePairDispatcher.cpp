@@ -47,6 +47,10 @@ bool IsBallPair(const btCollisionObject& a, const btCollisionObject& b) {
            (typeB == SPHERE_SHAPE_PROXYTYPE && typeA == BOX_SHAPE_PROXYTYPE);
 }
 
+bool IsCompound(const btCollisionObject& object) {
+    return ShapeType(object) == COMPOUND_SHAPE_PROXYTYPE;
+}
+
 bool AreSpheres(const btCollisionObjectWrapper& a, const btCollisionObjectWrapper& b) {
     return a.getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE &&
            b.getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE;
@@ -134,7 +138,13 @@ void ShapePairDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pair
         if (pair.m_algorithm != nullptr) {
             btManifoldResult result(&wrap0, &wrap1);
             pair.m_algorithm->processCollision(&wrap0, &wrap1, info, &result);
-            pair.m_algorithm->getAllContactManifolds(walked_);
+            // An algorithm leaves its one manifold in the result; a compound has one per piece.
+            btPersistentManifold* manifold = result.getPersistentManifold();
+            if (manifold == nullptr || IsCompound(*object0) || IsCompound(*object1)) {
+                pair.m_algorithm->getAllContactManifolds(walked_);
+            } else if (manifold->getNumContacts() > 0) {
+                walked_.push_back(manifold);
+            }
         }
     }
     walking_ = false;

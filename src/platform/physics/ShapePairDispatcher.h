@@ -30,7 +30,8 @@ public:
         madeOutside_.reserve(8);
     }
 
-    /// The manifolds of the pairs the last collision pass processed, taken once: null when that
+    /// The manifolds of the pairs the last collision pass processed, each that has contact points
+    /// and maybe a few without, taken once: null when that
     /// pass was Bullet's own walk, when a manifold was released since (its slot may hold another
     /// pair), when one made outside the walk is still live (a predictive contact), or when the
     /// list was taken already.
