@@ -226,7 +226,8 @@ private:
     // Events (PhysicsWorldEvents.cpp)
     void EndPairs(ColliderId collider);
     void CollectPairs();
-    void CollectManifold(btPersistentManifold& manifold);
+    /// Adds the manifold's touching pairs; `askAwake` false when a side is known to be awake.
+    void CollectManifold(btPersistentManifold& manifold, bool askAwake);
     void AddTriggerPoints(btPersistentManifold& manifold, bool triggerIsBody0);
     void AddContactPoints(btPersistentManifold& manifold);
     void QueueStepEvents(PhysicsEventListener* listener);

@@ -81,24 +81,25 @@ void PhysicsWorld::CollectPairs() {
     // rest; after Bullet's walk every manifold is looked at.
     auto& dispatcher = static_cast<ShapePairDispatcher&>(bullet_->Dispatcher());
     if (const btManifoldArray* walked = dispatcher.TakeWalkedManifolds()) {
+        // Each has a side that was awake as the walk began, as in the step (awakeInStep).
         for (int i = 0; i < walked->size(); ++i) {
-            CollectManifold(*(*walked)[i]);
+            CollectManifold(*(*walked)[i], false);
         }
         return;
     }
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
-        CollectManifold(*dispatcher.getManifoldByIndexInternal(i));
+        CollectManifold(*dispatcher.getManifoldByIndexInternal(i), true);
     }
 }
 
-inline void PhysicsWorld::CollectManifold(btPersistentManifold& manifold) {
+inline void PhysicsWorld::CollectManifold(btPersistentManifold& manifold, bool askAwake) {
     const btCollisionObject& object0 = *manifold.getBody0();
     const btCollisionObject& object1 = *manifold.getBody1();
     // Bullet leaves the manifold of two resting objects alone, and so do the trackers: a
     // sleeping body in a static trigger, or on the floor, touches it still.
     if (manifold.getNumContacts() == 0 || !IsOurs(object0) || !IsOurs(object1) ||
-        !(WasAwake(object0) || WasAwake(object1))) {
+        (askAwake && !(WasAwake(object0) || WasAwake(object1)))) {
         return;
     }
     const bool trigger0 = IsTriggerObject(object0);
