@@ -34,8 +34,7 @@ private:
 BoxBoxAlgorithm::BoxBoxAlgorithm(const btCollisionAlgorithmConstructionInfo& info,
                                  const btCollisionObjectWrapper* body0,
                                  const btCollisionObjectWrapper* body1)
-    : btActivatingCollisionAlgorithm(info, body0, body1),
-      manifold_(*m_dispatcher, info.m_manifold, *body0, *body1) {}
+    : ManifoldAlgorithm(info, body0, body1) {}
 
 void BoxBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0,
                                        const btCollisionObjectWrapper* body1,
@@ -52,15 +51,6 @@ void BoxBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0,
     if (manifold_.Owned()) {
         result->refreshContactPoints();
     }
-}
-
-btScalar BoxBoxAlgorithm::calculateTimeOfImpact(btCollisionObject*, btCollisionObject*,
-                                                const btDispatcherInfo&, btManifoldResult*) {
-    return 1;
-}
-
-void BoxBoxAlgorithm::getAllContactManifolds(btManifoldArray& manifolds) {
-    manifold_.AppendTo(manifolds);
 }
 
 }  // namespace engine

@@ -57,8 +57,7 @@ BoxContact Touch(const btBoxShape& box, const btTransform& boxPose, const btVect
 SphereBoxAlgorithm::SphereBoxAlgorithm(const btCollisionAlgorithmConstructionInfo& info,
                                        const btCollisionObjectWrapper* body0,
                                        const btCollisionObjectWrapper* body1)
-    : btActivatingCollisionAlgorithm(info, body0, body1),
-      manifold_(*m_dispatcher, info.m_manifold, *body0, *body1) {}
+    : ManifoldAlgorithm(info, body0, body1) {}
 
 void SphereBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0,
                                           const btCollisionObjectWrapper* body1,
@@ -87,15 +86,6 @@ void SphereBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0,
     if (manifold_.Owned() && manifold_.Get()->getNumContacts() > 0) {
         result->refreshContactPoints();
     }
-}
-
-btScalar SphereBoxAlgorithm::calculateTimeOfImpact(btCollisionObject*, btCollisionObject*,
-                                                   const btDispatcherInfo&, btManifoldResult*) {
-    return 1;
-}
-
-void SphereBoxAlgorithm::getAllContactManifolds(btManifoldArray& manifolds) {
-    manifold_.AppendTo(manifolds);
 }
 
 }  // namespace engine

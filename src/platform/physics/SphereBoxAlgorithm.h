@@ -1,8 +1,6 @@
 #pragma once
 
-#include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
-
-#include "platform/physics/PairManifold.h"
+#include "platform/physics/ManifoldAlgorithm.h"
 
 class btCollisionObjectWrapper;
 class btManifoldResult;
@@ -17,23 +15,15 @@ namespace engine {
 /// penetration solver), a fifth of a step on a board of beads among box walls. The manifold
 /// is kept as Bullet's own algorithms keep theirs: this step's point added, older ones
 /// refreshed.
-class SphereBoxAlgorithm final : public btActivatingCollisionAlgorithm {
+class SphereBoxAlgorithm final : public ManifoldAlgorithm {
 public:
     SphereBoxAlgorithm(const btCollisionAlgorithmConstructionInfo& info,
                        const btCollisionObjectWrapper* body0,
                        const btCollisionObjectWrapper* body1);
-    SphereBoxAlgorithm(const SphereBoxAlgorithm&) = delete;
-    SphereBoxAlgorithm& operator=(const SphereBoxAlgorithm&) = delete;
 
     void processCollision(const btCollisionObjectWrapper* body0,
                           const btCollisionObjectWrapper* body1, const btDispatcherInfo& info,
                           btManifoldResult* result) override;
-    btScalar calculateTimeOfImpact(btCollisionObject* body0, btCollisionObject* body1,
-                                   const btDispatcherInfo& info, btManifoldResult* result) override;
-    void getAllContactManifolds(btManifoldArray& manifolds) override;
-
-private:
-    PairManifold manifold_;
 };
 
 }  // namespace engine

@@ -10,8 +10,7 @@ namespace engine {
 SphereSphereAlgorithm::SphereSphereAlgorithm(const btCollisionAlgorithmConstructionInfo& info,
                                              const btCollisionObjectWrapper* body0,
                                              const btCollisionObjectWrapper* body1)
-    : btActivatingCollisionAlgorithm(info, body0, body1),
-      manifold_(*m_dispatcher, info.m_manifold, *body0, *body1) {}
+    : ManifoldAlgorithm(info, body0, body1) {}
 
 void SphereSphereAlgorithm::processCollision(const btCollisionObjectWrapper* body0,
                                              const btCollisionObjectWrapper* body1,
@@ -35,15 +34,6 @@ void SphereSphereAlgorithm::processCollision(const btCollisionObjectWrapper* bod
     if (manifold_.Owned() && manifold_.Get()->getNumContacts() > 0) {
         result->refreshContactPoints();
     }
-}
-
-btScalar SphereSphereAlgorithm::calculateTimeOfImpact(btCollisionObject*, btCollisionObject*,
-                                                      const btDispatcherInfo&, btManifoldResult*) {
-    return 1;
-}
-
-void SphereSphereAlgorithm::getAllContactManifolds(btManifoldArray& manifolds) {
-    manifold_.AppendTo(manifolds);
 }
 
 }  // namespace engine

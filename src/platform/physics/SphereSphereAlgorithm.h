@@ -1,8 +1,6 @@
 #pragma once
 
-#include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
-
-#include "platform/physics/PairManifold.h"
+#include "platform/physics/ManifoldAlgorithm.h"
 
 class btCollisionObjectWrapper;
 class btManifoldResult;
@@ -17,23 +15,15 @@ namespace engine {
 /// radius and jitter by a twentieth of it each step, and it never sleeps. Here this step's point
 /// takes the place of last step's (and its impulses), and the manifold is refreshed as Bullet's
 /// other algorithms refresh theirs.
-class SphereSphereAlgorithm final : public btActivatingCollisionAlgorithm {
+class SphereSphereAlgorithm final : public ManifoldAlgorithm {
 public:
     SphereSphereAlgorithm(const btCollisionAlgorithmConstructionInfo& info,
                           const btCollisionObjectWrapper* body0,
                           const btCollisionObjectWrapper* body1);
-    SphereSphereAlgorithm(const SphereSphereAlgorithm&) = delete;
-    SphereSphereAlgorithm& operator=(const SphereSphereAlgorithm&) = delete;
 
     void processCollision(const btCollisionObjectWrapper* body0,
                           const btCollisionObjectWrapper* body1, const btDispatcherInfo& info,
                           btManifoldResult* result) override;
-    btScalar calculateTimeOfImpact(btCollisionObject* body0, btCollisionObject* body1,
-                                   const btDispatcherInfo& info, btManifoldResult* result) override;
-    void getAllContactManifolds(btManifoldArray& manifolds) override;
-
-private:
-    PairManifold manifold_;
 };
 
 }  // namespace engine
