@@ -11,6 +11,7 @@
 
 #include "platform/physics/BoxBoxAlgorithm.h"
 #include "platform/physics/SphereBoxAlgorithm.h"
+#include "platform/physics/SphereContacts.h"
 #include "platform/physics/SphereSphereAlgorithm.h"
 #include "platform/physics/TriggerOverlapAlgorithm.h"
 
@@ -36,15 +37,6 @@ bool AreBoxes(const btCollisionObjectWrapper& a, const btCollisionObjectWrapper&
 
 int ShapeType(const btCollisionObject& object) {
     return object.getCollisionShape()->getShapeType();
-}
-
-// A sphere meeting a sphere or a box.
-bool IsBallPair(const btCollisionObject& a, const btCollisionObject& b) {
-    const int typeA = ShapeType(a);
-    const int typeB = ShapeType(b);
-    return (typeA == SPHERE_SHAPE_PROXYTYPE &&
-            (typeB == SPHERE_SHAPE_PROXYTYPE || typeB == BOX_SHAPE_PROXYTYPE)) ||
-           (typeB == SPHERE_SHAPE_PROXYTYPE && typeA == BOX_SHAPE_PROXYTYPE);
 }
 
 bool IsCompound(const btCollisionObject& object) {

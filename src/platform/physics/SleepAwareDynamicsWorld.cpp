@@ -46,14 +46,6 @@ void ForEachSleeperBesideAwake(btOverlappingPairCache& pairs, Fn&& fn) {
     }
 }
 
-bool IsBallPair(const btCollisionObject& a, const btCollisionObject& b) {
-    const int typeA = a.getCollisionShape()->getShapeType();
-    const int typeB = b.getCollisionShape()->getShapeType();
-    return (typeA == SPHERE_SHAPE_PROXYTYPE &&
-            (typeB == SPHERE_SHAPE_PROXYTYPE || typeB == BOX_SHAPE_PROXYTYPE)) ||
-           (typeB == SPHERE_SHAPE_PROXYTYPE && typeA == BOX_SHAPE_PROXYTYPE);
-}
-
 // Scales the impulses a manifold's points keep from the last step by `scale`, so that the
 // solver, which starts each point from its warm-starting factor times them, starts from all of
 // them.

@@ -76,4 +76,12 @@ void KeepFreshSphereContact(btPersistentManifold& manifold) {
     }
 }
 
+bool IsBallPair(const btCollisionObject& a, const btCollisionObject& b) {
+    const int typeA = a.getCollisionShape()->getShapeType();
+    const int typeB = b.getCollisionShape()->getShapeType();
+    return (typeA == SPHERE_SHAPE_PROXYTYPE &&
+            (typeB == SPHERE_SHAPE_PROXYTYPE || typeB == BOX_SHAPE_PROXYTYPE)) ||
+           (typeB == SPHERE_SHAPE_PROXYTYPE && typeA == BOX_SHAPE_PROXYTYPE);
+}
+
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+class btCollisionObject;
 class btDispatcher;
 class btPersistentManifold;
 
@@ -16,5 +17,8 @@ void KeepFreshSphereContacts(btDispatcher& dispatcher);
 
 /// The same for one manifold, for a walk over the manifolds that already takes place.
 void KeepFreshSphereContact(btPersistentManifold& manifold);
+
+/// Whether a pair is a sphere meeting a sphere or a box, whose contacts last from step to step.
+bool IsBallPair(const btCollisionObject& a, const btCollisionObject& b);
 
 }  // namespace engine
