@@ -6,7 +6,6 @@
 #include <BulletCollision/CollisionShapes/btCollisionShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 
-#include <new>
 #include <typeinfo>
 
 #include "platform/physics/BoxBoxAlgorithm.h"
@@ -68,28 +67,16 @@ btCollisionAlgorithm* ShapePairDispatcher::findAlgorithm(const btCollisionObject
                                                          ebtDispatcherQueryType queryType) {
     if (queryType == BT_CONTACT_POINT_ALGORITHMS && (IsTrigger(*body0) || IsTrigger(*body1)) &&
         body0->getCollisionShape()->isConvex() && body1->getCollisionShape()->isConvex()) {
-        btCollisionAlgorithmConstructionInfo info(this, 0);
-        info.m_manifold = sharedManifold;
-        void* memory = allocateCollisionAlgorithm(sizeof(TriggerOverlapAlgorithm));
-        return new (memory) TriggerOverlapAlgorithm(info, *body0, *body1);
+        return Make<TriggerOverlapAlgorithm>(sharedManifold, *body0, *body1);
     }
     if (queryType == BT_CONTACT_POINT_ALGORITHMS && IsSphereAndBox(*body0, *body1)) {
-        btCollisionAlgorithmConstructionInfo info(this, 0);
-        info.m_manifold = sharedManifold;
-        void* memory = allocateCollisionAlgorithm(sizeof(SphereBoxAlgorithm));
-        return new (memory) SphereBoxAlgorithm(info, body0, body1);
+        return Make<SphereBoxAlgorithm>(sharedManifold, body0, body1);
     }
     if (queryType == BT_CONTACT_POINT_ALGORITHMS && AreBoxes(*body0, *body1)) {
-        btCollisionAlgorithmConstructionInfo info(this, 0);
-        info.m_manifold = sharedManifold;
-        void* memory = allocateCollisionAlgorithm(sizeof(BoxBoxAlgorithm));
-        return new (memory) BoxBoxAlgorithm(info, body0, body1);
+        return Make<BoxBoxAlgorithm>(sharedManifold, body0, body1);
     }
     if (queryType == BT_CONTACT_POINT_ALGORITHMS && AreSpheres(*body0, *body1)) {
-        btCollisionAlgorithmConstructionInfo info(this, 0);
-        info.m_manifold = sharedManifold;
-        void* memory = allocateCollisionAlgorithm(sizeof(SphereSphereAlgorithm));
-        return new (memory) SphereSphereAlgorithm(info, body0, body1);
+        return Make<SphereSphereAlgorithm>(sharedManifold, body0, body1);
     }
     return btCollisionDispatcher::findAlgorithm(body0, body1, sharedManifold, queryType);
 }

@@ -2,6 +2,7 @@
 
 #include <BulletCollision/BroadphaseCollision/btCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
+#include <new>
 
 namespace engine {
 
@@ -52,6 +53,14 @@ public:
     void releaseManifold(btPersistentManifold* manifold) override;
 
 private:
+    /// An algorithm of class A in the dispatcher's algorithm pool, sharing `manifold` if given.
+    template <class A, class... Bodies>
+    btCollisionAlgorithm* Make(btPersistentManifold* manifold, Bodies&&... bodies) {
+        btCollisionAlgorithmConstructionInfo info(this, 0);
+        info.m_manifold = manifold;
+        return new (allocateCollisionAlgorithm(sizeof(A))) A(info, bodies...);
+    }
+
     btManifoldArray walked_;
     /// Live manifolds made outside a collision pass: queries' and predictive contacts'.
     btManifoldArray madeOutside_;
