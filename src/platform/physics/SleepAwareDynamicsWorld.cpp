@@ -143,14 +143,34 @@ bool SleepAwareDynamicsWorld::InsideWindow(const SleepWindow& window,
 }
 
 void SleepAwareDynamicsWorld::calculateSimulationIslands() {
-    if (sleepers_ > 0) {
-        WakeAndHoldSleepers();
-    }
     // Each body sleeps by its own rule and everything awake is solved at once (SolveAwake):
-    // islands are needed only to solve joints in order.
+    // islands are needed only to solve joints in order. There the sleepers beside awake bodies
+    // are held before the islands are built; SolveAwake holds those of the manifolds it solves.
     if (getNumConstraints() > 0) {
+        if (sleepers_ > 0) {
+            WakeAndHoldSleepers();
+        }
         btDiscreteDynamicsWorld::calculateSimulationIslands();
+    } else if (sleepers_ > 0) {
+        WakeSleepers(nullptr);
     }
+}
+
+bool SleepAwareDynamicsWorld::WakeSleepers(
+    std::vector<std::pair<btCollisionObject*, const btCollisionObject*>>* besideStill) {
+    bool woke = false;
+    ForEachSleeperBesideAwake(*getBroadphase()->getOverlappingPairCache(),
+                              [&](btCollisionObject& sleeper, const btCollisionObject& other) {
+                                  if (other.isStaticObject())
+                                      return;
+                                  if (other.isKinematicObject() || IsMoving(other)) {
+                                      sleeper.activate();
+                                      woke = true;
+                                  } else if (besideStill != nullptr) {
+                                      besideStill->push_back({&sleeper, &other});
+                                  }
+                              });
+    return woke;
 }
 
 void SleepAwareDynamicsWorld::WakeAndHoldSleepers() {
@@ -158,20 +178,8 @@ void SleepAwareDynamicsWorld::WakeAndHoldSleepers() {
     // for holding. A sleeper woken here is awake beside other sleepers, so that when any woke,
     // the pairs are walked again to find those.
     besideAwake_.clear();
-    bool woke = false;
     btOverlappingPairCache& pairs = *getBroadphase()->getOverlappingPairCache();
-    ForEachSleeperBesideAwake(pairs,
-                              [&](btCollisionObject& sleeper, const btCollisionObject& other) {
-                                  if (other.isStaticObject())
-                                      return;
-                                  if (other.isKinematicObject() || IsMoving(other)) {
-                                      sleeper.activate();
-                                      woke = true;
-                                  } else {
-                                      besideAwake_.push_back({&sleeper, &other});
-                                  }
-                              });
-    if (woke) {
+    if (WakeSleepers(&besideAwake_)) {
         ForEachSleeperBesideAwake(
             pairs, [this](btCollisionObject& sleeper, const btCollisionObject& other) {
                 if (!other.isStaticOrKinematicObject())
@@ -241,6 +249,12 @@ void SleepAwareDynamicsWorld::SolveAwake(btContactSolverInfo& info) {
         const bool awakeB = !b->isStaticOrKinematicObject() && b->isActive();
         if ((awakeA || awakeB) && dispatcher.needsResponse(a, b)) {
             solverManifolds_.push_back(manifold);
+            // A sleeper touching an awake body is held still for it; once held it is static.
+            if (awakeA && IsSleepingDynamic(*b)) {
+                Hold(*const_cast<btCollisionObject*>(b));
+            } else if (awakeB && IsSleepingDynamic(*a)) {
+                Hold(*const_cast<btCollisionObject*>(a));
+            }
             if (freshSphereContacts_) {
                 KeepFreshSphereContact(*manifold);
             }

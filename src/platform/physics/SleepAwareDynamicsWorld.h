@@ -81,10 +81,14 @@ private:
     [[nodiscard]] SleepWindow* WindowOf(const btCollisionObject& object);
     [[nodiscard]] bool IsMoving(const btCollisionObject& object);
     [[nodiscard]] bool InsideWindow(const SleepWindow& window, const btTransform& pose) const;
-    /// Solves every awake body with the manifolds that touch one, in a single solver call.
+    /// Solves every awake body with the manifolds that touch one, in a single solver call, the
+    /// sleepers in those manifolds held still.
     void SolveAwake(btContactSolverInfo& info);
-    /// Wakes the sleepers that a moving or kinematic neighbour reaches and holds, for this step,
-    /// those beside other awake bodies.
+    /// Wakes the sleepers that a moving or kinematic neighbour reaches, noting in `besideStill`
+    /// (if given) the pairs of a sleeper and a still awake body; true when any woke.
+    bool WakeSleepers(
+        std::vector<std::pair<btCollisionObject*, const btCollisionObject*>>* besideStill);
+    /// Wakes as WakeSleepers and holds, for this step, the sleepers beside other awake bodies.
     void WakeAndHoldSleepers();
     /// Gives a sleeper no mass for this step's solve, to be given back by ReleaseHeldSleepers.
     void Hold(btCollisionObject& sleeper);
