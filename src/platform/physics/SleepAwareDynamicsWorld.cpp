@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/WrittenThrough.h"
 #include "platform/physics/BulletContext.h"
 #include "platform/physics/SphereContacts.h"
 
@@ -95,10 +96,11 @@ SleepAwareDynamicsWorld::SleepAwareDynamicsWorld(btDispatcher* dispatcher,
     // legs then stays tilted and sinks on one side. At the whole turn a standing capsule rocks
     // through the floor.
     getSolverInfo().m_splitImpulseTurnErp = 0.5f;
-    windows_.reserve(static_cast<std::size_t>(settings.expectedBodies));
-    solverBodies_.reserve(static_cast<std::size_t>(settings.expectedBodies));
-    besideAwake_.reserve(static_cast<std::size_t>(settings.expectedBodies));
-    solverManifolds_.reserve(static_cast<std::size_t>(settings.expectedPairs));
+    // Written through now, so that a larger level later takes no fresh pages.
+    ReserveWrittenThrough(windows_, static_cast<std::size_t>(settings.expectedBodies));
+    ReserveWrittenThrough(solverBodies_, static_cast<std::size_t>(settings.expectedBodies));
+    ReserveWrittenThrough(besideAwake_, static_cast<std::size_t>(settings.expectedBodies));
+    ReserveWrittenThrough(solverManifolds_, static_cast<std::size_t>(settings.expectedPairs));
 }
 
 void SleepAwareDynamicsWorld::addRigidBody(btRigidBody* body, int group, int mask) {
