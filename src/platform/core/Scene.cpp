@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/WrittenThrough.h"
+
 namespace engine {
 
 Entity* HandleRemapper::Map(Entity* source) const {
@@ -20,11 +22,12 @@ constexpr size_t kExpectedPerFrame = 256;
 }  // namespace
 
 Scene::Scene() : root_(new Object(*this, "")), templates_(new Object(*this, "#templates")) {
-    pendingDestroy_.reserve(kExpectedPerFrame);
-    destroyBatch_.reserve(kExpectedPerFrame);
-    updateList_.reserve(kExpectedPerFrame);
-    fixedList_.reserve(kExpectedPerFrame);
-    startList_.reserve(kExpectedStarts);
+    // Written through now, so that a larger level later takes no fresh pages.
+    ReserveWrittenThrough(pendingDestroy_, kExpectedPerFrame);
+    ReserveWrittenThrough(destroyBatch_, kExpectedPerFrame);
+    ReserveWrittenThrough(updateList_, kExpectedPerFrame);
+    ReserveWrittenThrough(fixedList_, kExpectedPerFrame);
+    ReserveWrittenThrough(startList_, kExpectedStarts);
     templates_->activeSelf_ = false;
     templates_->RefreshActiveBelow();
 }
