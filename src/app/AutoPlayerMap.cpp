@@ -23,6 +23,8 @@ constexpr float kFloorLevel = 0.05f;
 constexpr float kOpenCost = 1.0f;
 constexpr float kNearWallCost = 1.5f;
 constexpr float kWallCost = 25.0f;
+// World units beyond the clearance within which a cell's distance to a box is measured.
+constexpr float kBoundsSlack = 0.01f;
 // A diagonal step's length, in straight steps.
 constexpr float kDiagonal = 1.41421356f;
 
@@ -57,6 +59,9 @@ void AutoPlayerMap::Read(float clearance) {
     struct Box {
         Footprint footprint;
         float top = 0;
+        // The footprint's bounds along x and z, widened by the clearance: a cell outside them is
+        // farther than the clearance from this box, which then changes nothing about the cell.
+        float loX = 0, hiX = 0, loZ = 0, hiZ = 0;
     };
     std::vector<Box> solids;
     for (const engine::BoxCollider* box : boxes) {
@@ -74,7 +79,11 @@ void AutoPlayerMap::Read(float clearance) {
             std::max(onBoard({0, box->size.y / 2, 0}).y, onBoard({0, -box->size.y / 2, 0}).y);
         if (u.Length() <= 0 || v.Length() <= 0)
             continue;
-        solids.push_back({{Flat(c), u.Normalized(), v.Normalized(), u.Length(), v.Length()}, top});
+        Footprint footprint{Flat(c), u.Normalized(), v.Normalized(), u.Length(), v.Length()};
+        // Widened a little more than the clearance, for the rounding of the distance.
+        const float reachX = std::abs(u.x) + std::abs(v.x) + clearance + kBoundsSlack;
+        const float reachZ = std::abs(u.z) + std::abs(v.z) + clearance + kBoundsSlack;
+        solids.push_back({footprint, top, c.x - reachX, c.x + reachX, c.z - reachZ, c.z + reachZ});
     }
     const Box* floor = nullptr;
     for (const Box& b : solids) {
@@ -108,8 +117,10 @@ void AutoPlayerMap::Read(float clearance) {
                 continue;
             float nearest = kInfinity;
             for (const Box& b : solids) {
-                if (b.top > kFloorLevel)
+                if (b.top > kFloorLevel && p.x >= b.loX && p.x <= b.hiX && p.z >= b.loZ &&
+                    p.z <= b.hiZ) {
                     nearest = std::min(nearest, b.footprint.DistanceTo(p));
+                }
             }
             Cell& cell = cells_[static_cast<size_t>(i)];
             cell = nearest < kOnWall     ? Cell::Wall

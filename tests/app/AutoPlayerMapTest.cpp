@@ -99,6 +99,32 @@ TEST_F(AutoPlayerMapTest, TheMapTurnsWithItsBoard) {
     EXPECT_NEAR(p.z, -3, 1e-4f);
 }
 
+TEST_F(AutoPlayerMapTest, ATurnedWallIsOnAndNearItsCellsAllAlongIt) {
+    // A wall 4 long and 0.2 thick, turned on the board; cells are looked at beside it near
+    // its end, where a turned wall reaches farthest from where an unturned one would be.
+    struct Case {
+        float turn;   // degrees about the vertical
+        float apart;  // from the wall's middle line, across it
+        Cell cell;
+    };
+    const Case cases[] = {
+        {0, 0.05f, Cell::Wall},      {0, 0.7f, Cell::NearWall},    {0, 1.5f, Cell::Open},
+        {30, 0.05f, Cell::Wall},     {30, 0.7f, Cell::NearWall},   {30, 1.5f, Cell::Open},
+        {90, 0.05f, Cell::Wall},     {90, 0.7f, Cell::NearWall},   {90, 1.5f, Cell::Open},
+        {135, 0.7f, Cell::NearWall}, {135, -0.7f, Cell::NearWall}, {135, -1.5f, Cell::Open},
+    };
+    engine::Object* wall = Box("Turned", {0, 0.4f, -3}, {4, 0.8f, 0.2f});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.turn << " degrees, " << c.apart << " apart");
+        wall->GetTransform().SetLocalEulerAngles({0, c.turn, 0});
+        const engine::Quat turn = engine::Quat::Euler({0, c.turn, 0});
+        const Vec3 along = turn * Vec3{1, 0, 0}, across = turn * Vec3{0, 0, 1};
+        AutoPlayerMap map(*board, 1.0f);
+        for (float end : {-1.8f, 1.8f})
+            EXPECT_EQ(map.At(Vec3{0, 0, -3} + along * end + across * c.apart), c.cell) << end;
+    }
+}
+
 TEST_F(AutoPlayerMapTest, BoxesThatMoveAreNotWalls) {
     engine::Object* bead = Box("Bead", {2, 0.2f, 2}, {0.4f, 0.4f, 0.4f});
     bead->AddComponent<engine::Rigidbody>();
