@@ -13,6 +13,7 @@
 #include "game/GameManager.h"
 #include "platform/components/Collider.h"
 #include "platform/core/Scene.h"
+#include "platform/core/WrittenThrough.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -55,6 +56,8 @@ constexpr float kBeadRadiusPerScale = 0.1f;
 constexpr float kAdriftMargin = 0.6f;
 // Beads below this height have left the board.
 constexpr float kOffBoardHeight = -0.3f;
+// Beads the player's lists hold without growing (the shipped game's largest level has 151).
+constexpr size_t kExpectedBeads = 256;
 
 engine::Vec3 Flat(engine::Vec3 v) {
     return {v.x, 0, v.z};
@@ -85,7 +88,13 @@ float SuctionRadius(const MagTubeController& tube) {
 }  // namespace
 
 AutoPlayer::AutoPlayer(engine::Scene& scene, OfferChoice offers, bool visitSkins)
-    : scene_(scene), offers_(offers), visitSkins_(visitSkins), buttons_(scene) {}
+    : scene_(scene), offers_(offers), visitSkins_(visitSkins), buttons_(scene) {
+    // The bead lists for the largest level, written through now so that no level grows them.
+    engine::ReserveWrittenThrough(candidates_, kExpectedBeads);
+    engine::ReserveWrittenThrough(candidateAt_, kExpectedBeads);
+    engine::ReserveWrittenThrough(chased_, kExpectedBeads);
+    engine::ReserveWrittenThrough(skipUntil_, kExpectedBeads);
+}
 
 AutoPlayer::~AutoPlayer() = default;
 
@@ -661,14 +670,18 @@ void AutoPlayer::AnswerLevelEnd() {
                                                     : std::span<const char* const>(kDecline);
     // An accepting player waits for the offers to slide in before it settles for going on.
     bool patient = offers_ == OfferChoice::Accept && Now() - levelEndSince_ < kOfferPatience;
+    // Few of the buttons are live at a level end: find them once, not once a wanted method.
+    liveButtons_.clear();
+    for (engine::Button* b : buttons) {
+        if (b->interactable && b->IsActiveAndEnabled())
+            liveButtons_.push_back(b);
+    }
     for (const char* word : wanted) {
         bool fallback = std::string_view(word) == "GoToNextLevel" ||
                         std::string_view(word) == "SkipBonusLevelButton";
         if (patient && fallback)
             break;
-        for (engine::Button* b : buttons) {
-            if (!b->interactable || !b->IsActiveAndEnabled())
-                continue;
+        for (engine::Button* b : liveButtons_) {
             bool match = std::any_of(b->onClick.begin(), b->onClick.end(),
                                      [&](const auto& c) { return c.method == word; });
             if (!match)

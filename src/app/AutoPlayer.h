@@ -11,6 +11,7 @@
 
 namespace engine {
 class BoxCollider;
+class Button;
 class Scene;
 }  // namespace engine
 
@@ -129,8 +130,9 @@ private:
     size_t routeStep_ = 0;
     double routeSince_ = 0;
     int target_ = -1;
-    std::vector<int> candidates_;            // beads `PickTarget` chooses from, by index
-    std::vector<engine::Vec3> candidateAt_;  // and where they are
+    std::vector<engine::Button*> liveButtons_;  // the buttons a level end can tap
+    std::vector<int> candidates_;               // beads `PickTarget` chooses from, by index
+    std::vector<engine::Vec3> candidateAt_;     // and where they are
     std::vector<float> chased_;
     std::vector<double> skipUntil_;
     float lockWait_ = 0;
