@@ -7,6 +7,7 @@
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 
+#include "platform/physics/BoxPartingAxis.h"
 #include "platform/physics/ManifoldContact.h"
 
 namespace engine {
@@ -40,14 +41,32 @@ void BoxBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0,
                                        const btCollisionObjectWrapper* body1,
                                        const btDispatcherInfo& info, btManifoldResult* result) {
     result->setPersistentManifold(manifold_.Get());
-    btDiscreteCollisionDetectorInterface::ClosestPointInput input;
-    input.m_maximumDistanceSquared = BT_LARGE_FLOAT;
-    input.m_transformA = body0->getWorldTransform();
-    input.m_transformB = body1->getWorldTransform();
-    btBoxBoxDetector detector(static_cast<const btBoxShape*>(body0->getCollisionShape()),
-                              static_cast<const btBoxShape*>(body1->getCollisionShape()));
-    DirectResult direct(*result);
-    detector.getClosestPoints(input, direct, info.m_debugDraw);
+    const auto* box0 = static_cast<const btBoxShape*>(body0->getCollisionShape());
+    const auto* box1 = static_cast<const btBoxShape*>(body1->getCollisionShape());
+    const btTransform& pose0 = body0->getWorldTransform();
+    const btTransform& pose1 = body1->getWorldTransform();
+    const btVector3 half0 = box0->getHalfExtentsWithMargin();
+    const btVector3 half1 = box1->getHalfExtentsWithMargin();
+    // The last parting axis alone first; boxes in touch last step rarely part now, so that past
+    // it they go to the detector, and only the others are asked every axis.
+    int parting =
+        partingAxis_ >= 0 && BoxPartingAxis::PartsAlone(partingAxis_, half0, pose0, half1, pose1)
+            ? partingAxis_
+            : -1;
+    if (parting < 0 && manifold_.Get()->getNumContacts() == 0) {
+        parting = BoxPartingAxis(half0, pose0, half1, pose1).Find();
+    }
+    if (parting >= 0) {
+        partingAxis_ = parting;
+    } else {
+        btDiscreteCollisionDetectorInterface::ClosestPointInput input;
+        input.m_maximumDistanceSquared = BT_LARGE_FLOAT;
+        input.m_transformA = pose0;
+        input.m_transformB = pose1;
+        btBoxBoxDetector detector(box0, box1);
+        DirectResult direct(*result);
+        detector.getClosestPoints(input, direct, info.m_debugDraw);
+    }
     if (manifold_.Owned()) {
         result->refreshContactPoints();
     }

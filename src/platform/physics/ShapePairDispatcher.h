@@ -2,6 +2,7 @@
 
 #include <BulletCollision/BroadphaseCollision/btCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
+#include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
 #include <new>
 
 namespace engine {
@@ -56,6 +57,8 @@ private:
     /// An algorithm of class A in the dispatcher's algorithm pool, sharing `manifold` if given.
     template <class A, class... Bodies>
     btCollisionAlgorithm* Make(btPersistentManifold* manifold, Bodies&&... bodies) {
+        // The pool's slots are as large as the largest of Bullet's own algorithms, at least.
+        static_assert(sizeof(A) <= sizeof(btConvexConvexAlgorithm));
         btCollisionAlgorithmConstructionInfo info(this, 0);
         info.m_manifold = manifold;
         return new (allocateCollisionAlgorithm(sizeof(A))) A(info, bodies...);
