@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <random>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,21 @@ public:
     }
 
     void PlaceTrigger(const btTransform& pose) { trigger_.setWorldTransform(pose); }
+
+    // The points the trigger leaves for the shape at `pose`.
+    std::vector<btManifoldPoint> PointsAt(const btTransform& pose) {
+        shape_.setWorldTransform(pose);
+        context_.World().performDiscreteCollisionDetection();
+        std::vector<btManifoldPoint> points;
+        btDispatcher& dispatcher = *context_.World().getDispatcher();
+        for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+            const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(i);
+            for (int p = 0; p < manifold.getNumContacts(); ++p) {
+                points.push_back(manifold.getContactPoint(p));
+            }
+        }
+        return points;
+    }
 
 private:
     BulletContext context_;
@@ -135,6 +151,61 @@ TEST(TriggerOverlapAlgorithmTest, AnyConvexShapeOverlapsATriggerExactlyWhenGjkSa
         }
         EXPECT_GT(inside, 50);
         EXPECT_GT(outside, 50);
+    }
+}
+
+// Shapes passing through triggers step by step, by each way of telling: the one point a pair
+// keeps from step to step holds this step's answer alone, field for field the point a pair
+// met for the first time at that pose leaves.
+TEST(TriggerOverlapAlgorithmTest, APairsPointEachStepIsTheOneANewPairWouldLeave) {
+    btBoxShape compartment({0.6f, 0.3f, 0.5f});
+    compartment.setMargin(0.004f);
+    btCapsuleShape tube(0.35f, 0.8f);
+    btSphereShape bead(0.1f);
+    btBoxShape cube({0.1f, 0.1f, 0.1f});
+    cube.setMargin(0.004f);
+    btConvexHullShape gem = Icosahedron(0.12f);
+    struct Case {
+        const char* name;
+        btConvexShape* trigger;
+        btConvexShape* shape;
+    } cases[] = {
+        {"bead through a compartment", &compartment, &bead},
+        {"cube through a tube", &tube, &cube},
+        {"gem through a compartment", &compartment, &gem},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TriggerPair kept(*c.trigger, *c.shape);
+        int overlapping = 0;
+        for (int step = 0; step < 60; ++step) {
+            const btScalar t = static_cast<btScalar>(step) / 60;
+            const btTransform pose(btQuaternion(btVector3(1, 1, 0).normalized(), 3 * t),
+                                   btVector3(-1.2f + 2.4f * t, 0.1f, 0.2f * t));
+            TriggerPair fresh(*c.trigger, *c.shape);
+            const std::vector<btManifoldPoint> expected = fresh.PointsAt(pose);
+            const std::vector<btManifoldPoint> actual = kept.PointsAt(pose);
+            ASSERT_EQ(actual.size(), expected.size()) << "step " << step;
+            for (std::size_t p = 0; p < expected.size(); ++p) {
+                SCOPED_TRACE(testing::Message() << "step " << step);
+                const btManifoldPoint& a = actual[p];
+                const btManifoldPoint& e = expected[p];
+                EXPECT_EQ(a.m_distance1, e.m_distance1);
+                for (int k = 0; k < 3; ++k) {
+                    EXPECT_EQ(a.m_normalWorldOnB[k], e.m_normalWorldOnB[k]);
+                    EXPECT_EQ(a.m_localPointA[k], e.m_localPointA[k]);
+                    EXPECT_EQ(a.m_localPointB[k], e.m_localPointB[k]);
+                    EXPECT_EQ(a.m_positionWorldOnA[k], e.m_positionWorldOnA[k]);
+                    EXPECT_EQ(a.m_positionWorldOnB[k], e.m_positionWorldOnB[k]);
+                }
+                EXPECT_EQ(a.m_partId0, e.m_partId0);
+                EXPECT_EQ(a.m_index1, e.m_index1);
+                EXPECT_EQ(a.m_lifeTime, e.m_lifeTime);
+                EXPECT_EQ(a.m_appliedImpulse, e.m_appliedImpulse);
+                ++overlapping;
+            }
+        }
+        EXPECT_GT(overlapping, 10);
     }
 }
 
