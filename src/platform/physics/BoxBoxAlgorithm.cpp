@@ -68,7 +68,7 @@ void BoxBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0,
         detector.getClosestPoints(input, direct, info.m_debugDraw);
     }
     if (manifold_.Owned()) {
-        result->refreshContactPoints();
+        RefreshContactPoints(*result);
     }
 }
 

@@ -114,4 +114,44 @@ void AddContactPoint(btManifoldResult& result, const btVector3& normalOnB,
     }
 }
 
+void RefreshContactPoints(btManifoldResult& result) {
+    btPersistentManifold& manifold = *result.getPersistentManifold();
+    const int count = manifold.getNumContacts();
+    if (count == 0) {
+        return;
+    }
+    const bool swapped = manifold.getBody0() != result.getBody0Internal();
+    const btTransform& poseA =
+        (swapped ? result.getBody1Internal() : result.getBody0Internal())->getWorldTransform();
+    const btTransform& poseB =
+        (swapped ? result.getBody0Internal() : result.getBody1Internal())->getWorldTransform();
+    for (int i = count - 1; i >= 0; --i) {
+        btManifoldPoint& point = manifold.getContactPoint(i);
+        point.m_positionWorldOnA = poseA(point.m_localPointA);
+        point.m_positionWorldOnB = poseB(point.m_localPointB);
+        point.m_distance1 =
+            (point.m_positionWorldOnA - point.m_positionWorldOnB).dot(point.m_normalWorldOnB);
+        point.m_lifeTime++;
+    }
+    const btScalar breaking = manifold.getContactBreakingThreshold();
+    for (int i = count - 1; i >= 0; --i) {
+        const btManifoldPoint& point = manifold.getContactPoint(i);
+        if (!(point.m_distance1 <= breaking)) {
+            manifold.removeContactPoint(i);
+            continue;
+        }
+        // Slid sideways past the breaking distance.
+        const btVector3 projected =
+            point.m_positionWorldOnA - point.m_normalWorldOnB * point.m_distance1;
+        const btVector3 sideways = point.m_positionWorldOnB - projected;
+        if (sideways.dot(sideways) > breaking * breaking) {
+            manifold.removeContactPoint(i);
+        } else if (gContactProcessedCallback != nullptr) {
+            gContactProcessedCallback(manifold.getContactPoint(i),
+                                      const_cast<btCollisionObject*>(manifold.getBody0()),
+                                      const_cast<btCollisionObject*>(manifold.getBody1()));
+        }
+    }
+}
+
 }  // namespace engine

@@ -16,4 +16,10 @@ namespace engine {
 void AddContactPoint(btManifoldResult& result, const btVector3& normalOnB,
                      const btVector3& pointOnB, btScalar depth);
 
+/// Brings the points of the result's manifold up to its bodies' poses and drops those that
+/// parted or slid past the breaking distance, as btManifoldResult::refreshContactPoints does, to
+/// the bit, without Bullet's calls for each point (the breaking distance alone is asked three
+/// times a point).
+void RefreshContactPoints(btManifoldResult& result);
+
 }  // namespace engine

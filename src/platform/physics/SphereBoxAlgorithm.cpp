@@ -84,7 +84,7 @@ void SphereBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0,
         }
     }
     if (manifold_.Owned() && manifold_.Get()->getNumContacts() > 0) {
-        result->refreshContactPoints();
+        RefreshContactPoints(*result);
     }
 }
 

@@ -34,7 +34,7 @@ void SphereSphereAlgorithm::processCollision(const btCollisionObjectWrapper* bod
         AddContactPoint(*result, normal, centre1 + normal * sphere1.getRadius(), distance);
     }
     if (manifold_.Owned() && manifold_.Get()->getNumContacts() > 0) {
-        result->refreshContactPoints();
+        RefreshContactPoints(*result);
     }
 }
 
