@@ -38,6 +38,10 @@ void ForEachSleeperBesideAwake(btOverlappingPairCache& pairs, Fn&& fn) {
     for (int i = 0; i < count; ++i) {
         auto* a = static_cast<btCollisionObject*>(pair[i].m_pProxy0->m_clientObject);
         auto* b = static_cast<btCollisionObject*>(pair[i].m_pProxy1->m_clientObject);
+        // Alike, both sleep (or rest, as static objects do) or neither is a sleeper: most pairs
+        // of a board at rest are passed over by this one test.
+        if (a->getActivationState() == b->getActivationState())
+            continue;
         const bool sleepingA = IsSleepingDynamic(*a);
         if (sleepingA == IsSleepingDynamic(*b))
             continue;
