@@ -19,6 +19,8 @@ struct Friction {
     bool cubes = false;
     // A kinematic paddle sweeping through the heap.
     bool paddle = false;
+    // Every falling body's angular factor.
+    float turning = 1;
 };
 
 // A box of rolling spheres dropped in a heap, stepped in a plain Bullet world with the solver.
@@ -77,6 +79,9 @@ struct SpherePile {
         info.m_spinningFriction = friction.spinning;
         info.m_restitution = friction.restitution;
         bodies.push_back(std::make_unique<btRigidBody>(info));
+        if (mass > 0) {
+            bodies.back()->setAngularFactor(friction.turning);
+        }
         world.addRigidBody(bodies.back().get());
     }
 
@@ -137,6 +142,8 @@ TEST(PresizedConstraintSolverTest, MovesEveryBodyExactlyAsBulletsOwnSolverDoes) 
         {"no rolling friction", {0, 0}},
         {"tumbling cubes", {0.01f, 0, 0, true, false}},
         {"bouncing spheres swept by a kinematic paddle", {0.01f, 0.01f, 0.6f, false, true}},
+        {"cubes that cannot turn", {0.01f, 0, 0, true, false, 0}},
+        {"spheres that turn at half the rate", {0.01f, 0.01f, 0, false, false, 0.5f}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

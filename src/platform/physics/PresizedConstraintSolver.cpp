@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/physics/SolverRows.h"
-
 namespace engine {
 
 namespace {
@@ -11,6 +9,24 @@ namespace {
 template <class T>
 T* Data(btAlignedObjectArray<T>& array) {
     return array.size() > 0 ? &array[0] : nullptr;
+}
+
+// A vector's x, y and z, its fourth lane zero.
+__m128 Lanes(const btVector3& v) {
+    return _mm_and_ps(rows::Load(v), rows::XyzMask());
+}
+
+// Stores x, y and z, leaving the fourth lane as it was.
+void StoreLanes(btVector3& v, __m128 x) {
+    _mm_storeu_ps(v.m_floats, rows::Blend(rows::XyzMask(), x, rows::Load(v)));
+}
+
+// Whether each of x, y and z is 0 or 1.
+bool NoughtOrOne(const btVector3& v) {
+    const __m128 x = rows::Load(v);
+    const __m128 either =
+        _mm_or_ps(_mm_cmpeq_ps(x, _mm_setzero_ps()), _mm_cmpeq_ps(x, _mm_set1_ps(1)));
+    return (_mm_movemask_ps(either) & 7) == 7;
 }
 
 }  // namespace
@@ -25,6 +41,8 @@ PresizedConstraintSolver::PresizedConstraintSolver(int bodies, int contacts) {
     m_orderTmpConstraintPool.reserve(contacts);
     m_orderFrictionConstraintPool.reserve(contacts);
     pushRows_.reserve(contacts);
+    packedVelocities_.reserve(static_cast<std::size_t>(bodies) + 1);
+    packedPushes_.reserve(static_cast<std::size_t>(bodies) + 1);
 }
 
 int PresizedConstraintSolver::ContactCapacity() const {
@@ -176,6 +194,139 @@ btScalar PresizedConstraintSolver::solveSingleIteration(
         }
     }
     return residual;
+}
+
+btScalar PresizedConstraintSolver::solveGroupCacheFriendlyIterations(
+    btCollisionObject** bodies, int bodyCount, btPersistentManifold** manifolds, int manifoldCount,
+    btTypedConstraint** constraints, int constraintCount, const btContactSolverInfo& info,
+    btIDebugDraw* debugDrawer) {
+    if (!ContactsOnly(constraintCount, info) || !Pack()) {
+        return btSequentialImpulseConstraintSolver::solveGroupCacheFriendlyIterations(
+            bodies, bodyCount, manifolds, manifoldCount, constraints, constraintCount, info,
+            debugDrawer);
+    }
+    if (info.m_splitImpulse != 0) {
+        PushApartPacked(info);
+    }
+    const int iterations = std::max(m_maxOverrideNumSolverIterations, info.m_numIterations);
+    for (int iteration = 0; iteration < iterations; ++iteration) {
+        m_leastSquaresResidual = iteration < info.m_numIterations ? SolvePackedIteration() : 0;
+        if (m_leastSquaresResidual <= info.m_leastSquaresResidualThreshold ||
+            iteration >= iterations - 1) {
+            m_analyticsData.m_numSolverCalls++;
+            m_analyticsData.m_numIterationsUsed = iteration + 1;
+            m_analyticsData.m_islandId = bodyCount > 0 ? bodies[0]->getCompanionId() : -2;
+            m_analyticsData.m_numBodies = bodyCount;
+            m_analyticsData.m_numContactManifolds = manifoldCount;
+            m_analyticsData.m_remainingLeastSquaresResidual = m_leastSquaresResidual;
+            break;
+        }
+    }
+    Unpack();
+    return 0;
+}
+
+bool PresizedConstraintSolver::Pack() {
+    const int bodyCount = m_tmpSolverBodyPool.size();
+    const btSolverBody* const bodies = Data(m_tmpSolverBodyPool);
+    for (int i = 0; i < bodyCount; ++i) {
+        if (bodies[i].m_originalBody != nullptr &&
+            !(NoughtOrOne(bodies[i].m_linearFactor) && NoughtOrOne(bodies[i].m_angularFactor))) {
+            return false;
+        }
+    }
+    packedVelocities_.clear();
+    packedPushes_.clear();
+    for (int i = 0; i < bodyCount; ++i) {
+        const btSolverBody& body = bodies[i];
+        const __m128 invMass = Lanes(body.m_invMass);
+        packedVelocities_.push_back(
+            {Lanes(body.m_deltaLinearVelocity), Lanes(body.m_deltaAngularVelocity), invMass});
+        packedPushes_.push_back({Lanes(body.m_pushVelocity), Lanes(body.m_turnVelocity), invMass});
+    }
+    return true;
+}
+
+void PresizedConstraintSolver::PushApartPacked(const btContactSolverInfo& info) {
+    // As solveGroupCacheFriendlySplitImpulseIterations: only the rows with a penetration.
+    btSolverConstraint* const contacts = Data(m_tmpSolverContactConstraintPool);
+    const int* const order = Data(m_orderTmpConstraintPool);
+    const int contactCount = m_tmpSolverContactConstraintPool.size();
+    pushRows_.resizeNoInitialize(0);
+    for (int j = 0; j < contactCount; ++j) {
+        if (contacts[order[j]].m_rhsPenetration != 0) {
+            pushRows_.push_back(order[j]);
+        }
+    }
+    const int count = pushRows_.size();
+    if (count == 0) {
+        return;
+    }
+    const int* const rows = Data(pushRows_);
+    PackedBody* const pushes = packedPushes_.data();
+    for (int iteration = 0; iteration < info.m_numIterations; ++iteration) {
+        btScalar residual = 0;
+        for (int j = 0; j < count; ++j) {
+            const btScalar r = SolvePackedPush(pushes, contacts[rows[j]]);
+            residual = btMax(residual, r * r);
+        }
+        if (residual <= info.m_leastSquaresResidualThreshold ||
+            iteration >= info.m_numIterations - 1) {
+            break;
+        }
+    }
+}
+
+btScalar PresizedConstraintSolver::SolvePackedIteration() {
+    PackedBody* const bodies = packedVelocities_.data();
+    btSolverConstraint* const contacts = Data(m_tmpSolverContactConstraintPool);
+    const int* const contactOrder = Data(m_orderTmpConstraintPool);
+    const int contactCount = m_tmpSolverContactConstraintPool.size();
+    btScalar residual = 0;
+    for (int j = 0; j < contactCount; ++j) {
+        const btScalar r = SolvePackedContact(bodies, contacts[contactOrder[j]]);
+        residual = btMax(residual, r * r);
+    }
+    btSolverConstraint* const friction = Data(m_tmpSolverContactFrictionConstraintPool);
+    const int* const frictionOrder = Data(m_orderFrictionConstraintPool);
+    const int frictionCount = m_tmpSolverContactFrictionConstraintPool.size();
+    for (int j = 0; j < frictionCount; ++j) {
+        btSolverConstraint& row = friction[frictionOrder[j]];
+        const btScalar pressure = contacts[row.m_frictionIndex].m_appliedImpulse;
+        if (pressure > 0) {
+            const btScalar most = row.m_friction * pressure;
+            const btScalar r = SolvePackedBounded(bodies, row, -most, most);
+            residual = btMax(residual, r * r);
+        }
+    }
+    btSolverConstraint* const rolling = Data(m_tmpSolverContactRollingFrictionConstraintPool);
+    const int rollingCount = m_tmpSolverContactRollingFrictionConstraintPool.size();
+    for (int j = 0; j < rollingCount; ++j) {
+        btSolverConstraint& row = rolling[j];
+        const btScalar pressure = contacts[row.m_frictionIndex].m_appliedImpulse;
+        if (pressure > 0) {
+            // Bullet caps rolling friction at its coefficient, whatever the contact's impulse.
+            btScalar most = row.m_friction * pressure;
+            if (most > row.m_friction) {
+                most = row.m_friction;
+            }
+            const btScalar r = SolvePackedTurn(bodies, row, -most, most);
+            residual = btMax(residual, r * r);
+        }
+    }
+    return residual;
+}
+
+void PresizedConstraintSolver::Unpack() {
+    for (int i = 0; i < m_tmpSolverBodyPool.size(); ++i) {
+        btSolverBody& body = m_tmpSolverBodyPool[i];
+        const PackedBody& velocity = packedVelocities_[static_cast<std::size_t>(i)];
+        const PackedBody& push = packedPushes_[static_cast<std::size_t>(i)];
+        StoreLanes(body.m_deltaLinearVelocity, velocity.linear);
+        StoreLanes(body.m_deltaAngularVelocity, velocity.angular);
+        StoreLanes(body.m_pushVelocity, push.linear);
+        StoreLanes(body.m_turnVelocity, push.angular);
+    }
 }
 
 }  // namespace engine

@@ -2,6 +2,10 @@
 
 #include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
 
+#include <vector>
+
+#include "platform/physics/SolverRows.h"
+
 namespace engine {
 
 /// Bullet's sequential-impulse solver, with its per-step pools (solver bodies, contact, friction
@@ -36,6 +40,11 @@ protected:
         btCollisionObject** bodies, int bodyCount, btPersistentManifold** manifolds,
         int manifoldCount, btTypedConstraint** constraints, int constraintCount,
         const btContactSolverInfo& info, btIDebugDraw* debugDrawer) override;
+    btScalar solveGroupCacheFriendlyIterations(btCollisionObject** bodies, int bodyCount,
+                                               btPersistentManifold** manifolds, int manifoldCount,
+                                               btTypedConstraint** constraints, int constraintCount,
+                                               const btContactSolverInfo& info,
+                                               btIDebugDraw* debugDrawer) override;
     btScalar solveSingleIteration(int iteration, btCollisionObject** bodies, int bodyCount,
                                   btPersistentManifold** manifolds, int manifoldCount,
                                   btTypedConstraint** constraints, int constraintCount,
@@ -55,8 +64,22 @@ private:
     /// Bullet's plain order, which the inlined iterations handle.
     [[nodiscard]] bool ContactsOnly(int constraintCount, const btContactSolverInfo& info) const;
 
+    /// Copies this step's solver bodies into the packed ones; false (and nothing packed) when a
+    /// body has a linear or angular factor other than 0 or 1.
+    bool Pack();
+    /// The split-impulse passes with the packed bodies.
+    void PushApartPacked(const btContactSolverInfo& info);
+    /// One iteration over the rows with the packed bodies; returns Bullet's residual.
+    btScalar SolvePackedIteration();
+    /// Copies the packed bodies' velocity changes back.
+    void Unpack();
+
     /// The contact rows with a penetration to recover this step, in solving order.
     btAlignedObjectArray<int> pushRows_;
+    /// This step's solver bodies, packed, with their velocity deltas and with their push and turn
+    /// velocities, in the pool's order.
+    std::vector<PackedBody> packedVelocities_;
+    std::vector<PackedBody> packedPushes_;
 };
 
 }  // namespace engine

@@ -95,6 +95,17 @@ inline btScalar Limit(btScalar& applied, btScalar delta, btScalar lower, btScala
     return _mm_cvtss_f32(Blend(held, _mm_sub_ss(limit, before), change));
 }
 
+// Bullet's lower limit on a contact's impulse (no upper one), as Limit.
+inline btScalar LimitBelow(btScalar& applied, btScalar delta, btScalar lower) {
+    const __m128 before = _mm_set_ss(applied);
+    const __m128 change = _mm_set_ss(delta);
+    const __m128 low = _mm_set_ss(lower);
+    const __m128 sum = _mm_add_ss(before, change);
+    const __m128 below = _mm_cmplt_ss(sum, low);
+    applied = _mm_cvtss_f32(Blend(below, low, sum));
+    return _mm_cvtss_f32(Blend(below, _mm_sub_ss(low, before), change));
+}
+
 inline __m128 VelocitySums(const btSolverBody& a, const btSolverBody& b,
                            const btSolverConstraint& c) {
     return RowVelocities(_mm_mul_ps(Load(c.m_contactNormal1), Load(a.m_deltaLinearVelocity)),
@@ -170,9 +181,8 @@ inline btScalar SolveTurnRow(btSolverBody& a, btSolverBody& b, btSolverConstrain
 /// Solves a contact row: its impulse only pushes, never pulls (lower limit only).
 inline btScalar SolveContactRow(btSolverBody& a, btSolverBody& b, btSolverConstraint& c) {
     btScalar applied = c.m_appliedImpulse;
-    const btScalar delta =
-        rows::Limit(applied, rows::Wanted(c.m_rhs, applied, c, rows::VelocitySums(a, b, c)),
-                    c.m_lowerLimit, rows::kNoUpperLimit);
+    const btScalar delta = rows::LimitBelow(
+        applied, rows::Wanted(c.m_rhs, applied, c, rows::VelocitySums(a, b, c)), c.m_lowerLimit);
     c.m_appliedImpulse = applied;
     rows::ApplyVelocity(a, b, c, delta);
     return rows::Residual(delta, c);
@@ -190,8 +200,8 @@ inline btScalar SolvePushRow(btSolverBody& a, btSolverBody& b, btSolverConstrain
             _mm_mul_ps(rows::Load(c.m_contactNormal2), rows::Load(b.m_pushVelocity)),
             _mm_mul_ps(rows::Load(c.m_relpos2CrossNormal), rows::Load(b.m_turnVelocity)));
         btScalar applied = c.m_appliedPushImpulse;
-        delta = rows::Limit(applied, rows::Wanted(c.m_rhsPenetration, applied, c, sums),
-                            c.m_lowerLimit, rows::kNoUpperLimit);
+        delta = rows::LimitBelow(applied, rows::Wanted(c.m_rhsPenetration, applied, c, sums),
+                                 c.m_lowerLimit);
         c.m_appliedPushImpulse = applied;
         const __m128 impulse = _mm_set1_ps(delta);
         rows::Apply(a, a.m_pushVelocity, a.m_turnVelocity, c.m_contactNormal1,
@@ -202,4 +212,103 @@ inline btScalar SolvePushRow(btSolverBody& a, btSolverBody& b, btSolverConstrain
     return rows::Residual(delta, c);
 }
 
+/// A solver body as the packed iterations keep it: its velocity changes (the linear and angular
+/// velocity deltas, or for the split-impulse passes the push and turn velocities) and its inverse
+/// mass, aligned. It serves bodies whose linear and angular factors are 0 or 1 in each lane: a
+/// factor of 1 changes no product, and a factor of 0 meets a change that is already zero. The
+/// fixed body takes the zero changes its rows carry instead of a test on every row; its velocity
+/// changes stay +0. The fourth lanes are never read back.
+struct alignas(16) PackedBody {
+    __m128 linear;
+    __m128 angular;
+    __m128 invMass;
+};
+
+namespace packed {
+
+inline __m128 Sums(const btSolverConstraint& c, const PackedBody& a, const PackedBody& b) {
+    return rows::RowVelocities(_mm_mul_ps(rows::Load(c.m_contactNormal1), a.linear),
+                               _mm_mul_ps(rows::Load(c.m_relpos1CrossNormal), a.angular),
+                               _mm_mul_ps(rows::Load(c.m_contactNormal2), b.linear),
+                               _mm_mul_ps(rows::Load(c.m_relpos2CrossNormal), b.angular));
+}
+
+// rows::Apply on both bodies. The changes are worked out before any is stored: a store through an
+// SSE vector may alias the row, which would then be read again.
+inline void Apply(const btSolverConstraint& c, PackedBody& a, PackedBody& b, btScalar delta) {
+    const __m128 impulse = _mm_set1_ps(delta);
+    const __m128 linearA =
+        _mm_mul_ps(_mm_mul_ps(rows::Load(c.m_contactNormal1), a.invMass), impulse);
+    const __m128 angularA = _mm_mul_ps(rows::Load(c.m_angularComponentA), impulse);
+    const __m128 linearB =
+        _mm_mul_ps(_mm_mul_ps(rows::Load(c.m_contactNormal2), b.invMass), impulse);
+    const __m128 angularB = _mm_mul_ps(rows::Load(c.m_angularComponentB), impulse);
+    a.linear = _mm_add_ps(a.linear, linearA);
+    a.angular = _mm_add_ps(a.angular, angularA);
+    b.linear = _mm_add_ps(b.linear, linearB);
+    b.angular = _mm_add_ps(b.angular, angularB);
+}
+
+}  // namespace packed
+
+/// SolveContactRow on packed bodies.
+inline btScalar SolvePackedContact(PackedBody* bodies, btSolverConstraint& c) {
+    PackedBody& a = bodies[c.m_solverBodyIdA];
+    PackedBody& b = bodies[c.m_solverBodyIdB];
+    btScalar applied = c.m_appliedImpulse;
+    const btScalar delta = rows::LimitBelow(
+        applied, rows::Wanted(c.m_rhs, applied, c, packed::Sums(c, a, b)), c.m_lowerLimit);
+    c.m_appliedImpulse = applied;
+    packed::Apply(c, a, b, delta);
+    return rows::Residual(delta, c);
+}
+
+/// SolveBoundedRow on packed bodies, the impulse between `lower` and `upper`.
+inline btScalar SolvePackedBounded(PackedBody* bodies, btSolverConstraint& c, btScalar lower,
+                                   btScalar upper) {
+    PackedBody& a = bodies[c.m_solverBodyIdA];
+    PackedBody& b = bodies[c.m_solverBodyIdB];
+    btScalar applied = c.m_appliedImpulse;
+    const btScalar delta = rows::Limit(
+        applied, rows::Wanted(c.m_rhs, applied, c, packed::Sums(c, a, b)), lower, upper);
+    c.m_appliedImpulse = applied;
+    packed::Apply(c, a, b, delta);
+    return rows::Residual(delta, c);
+}
+
+/// SolveTurnRow on packed bodies, the impulse between `lower` and `upper`.
+inline btScalar SolvePackedTurn(PackedBody* bodies, btSolverConstraint& c, btScalar lower,
+                                btScalar upper) {
+    PackedBody& a = bodies[c.m_solverBodyIdA];
+    PackedBody& b = bodies[c.m_solverBodyIdB];
+    const __m128 p = _mm_mul_ps(rows::Load(c.m_relpos1CrossNormal), a.angular);
+    const __m128 q = _mm_mul_ps(rows::Load(c.m_relpos2CrossNormal), b.angular);
+    const __m128 low = _mm_unpacklo_ps(p, q);   // p.x q.x p.y q.y
+    const __m128 high = _mm_unpackhi_ps(p, q);  // p.z q.z
+    const __m128 sums = _mm_add_ps(_mm_add_ps(low, _mm_movehl_ps(low, low)), high);
+    btScalar applied = c.m_appliedImpulse;
+    const btScalar delta =
+        rows::Limit(applied, rows::Wanted(c.m_rhs, applied, c, sums), lower, upper);
+    c.m_appliedImpulse = applied;
+    const __m128 impulse = _mm_set1_ps(delta);
+    const __m128 angularA = _mm_mul_ps(rows::Load(c.m_angularComponentA), impulse);
+    const __m128 angularB = _mm_mul_ps(rows::Load(c.m_angularComponentB), impulse);
+    a.angular = _mm_add_ps(a.angular, angularA);
+    b.angular = _mm_add_ps(b.angular, angularB);
+    return rows::Residual(delta, c);
+}
+
+/// SolvePushRow on packed bodies holding push and turn velocities, for a row with a penetration
+/// to recover.
+inline btScalar SolvePackedPush(PackedBody* pushes, btSolverConstraint& c) {
+    PackedBody& a = pushes[c.m_solverBodyIdA];
+    PackedBody& b = pushes[c.m_solverBodyIdB];
+    btScalar applied = c.m_appliedPushImpulse;
+    const btScalar delta = rows::LimitBelow(
+        applied, rows::Wanted(c.m_rhsPenetration, applied, c, packed::Sums(c, a, b)),
+        c.m_lowerLimit);
+    c.m_appliedPushImpulse = applied;
+    packed::Apply(c, a, b, delta);
+    return rows::Residual(delta, c);
+}
 }  // namespace engine
