@@ -338,7 +338,16 @@ void SleepAwareDynamicsWorld::RemoveRetiredObjects(
 void SleepAwareDynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
         btRigidBody* body = m_nonStaticRigidBodies[i];
-        if (body->isActive() && !body->isStaticOrKinematicObject()) {
+        if (!body->isActive() || body->isStaticOrKinematicObject()) {
+            continue;
+        }
+        if (body->getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+            // The pose serves the bounds over the step's motion, and a ball's bounds do not
+            // turn: its turn (a quaternion product, two conversions) is left out.
+            btTransform& pose = body->getInterpolationWorldTransform();
+            pose.setOrigin(body->getWorldTransform().getOrigin() +
+                           body->getLinearVelocity() * timeStep);
+        } else {
             body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
         }
     }
