@@ -211,91 +211,26 @@ std::optional<bool> OverlapWithoutGjk(const btConvexShape& shape, const btTransf
     return BoxOverlap(shape, pose, volume, volumePose);
 }
 
-// Where a trigger and a shape overlap, as Bullet's manifold result would be given it: the normal
-// from body 1 towards body 0, the point on body 1, and the depth (zero or less).
-struct Overlap {
-    btVector3 normal;
-    btVector3 onBody1;
-    btScalar depth;
-};
-
 // Leaves the trigger's answer in the manifold: one point where Bullet's manifold result would put
-// it (the pieces' indices too), without the friction, restitution and point-cache matching it
-// works out, which nothing reads for a trigger. With `reuse`, last step's point of the pair
-// takes the answer in its place: nothing else in it has changed since it was made.
+// it (normal and point on body 1 as given to it, the pieces' indices), without the friction,
+// restitution and point-cache matching it works out, which nothing reads for a trigger.
 void MarkOverlap(btPersistentManifold& manifold, const btCollisionObjectWrapper& body0,
-                 const btCollisionObjectWrapper& body1, const Overlap& overlap, bool reuse) {
+                 const btCollisionObjectWrapper& body1, const btVector3& normal,
+                 const btVector3& onBody1, btScalar depth) {
     const bool swapped = manifold.getBody0() != body0.getCollisionObject();
     const btCollisionObjectWrapper& first = swapped ? body1 : body0;
     const btCollisionObjectWrapper& second = swapped ? body0 : body1;
-    const btVector3 onBody0 = overlap.onBody1 + overlap.normal * overlap.depth;
-    const btVector3 localA = first.getCollisionObject()->getWorldTransform().invXform(onBody0);
-    const btVector3 localB =
-        second.getCollisionObject()->getWorldTransform().invXform(overlap.onBody1);
-    const auto fill = [&](btManifoldPoint& point) {
-        point.m_positionWorldOnA = onBody0;
-        point.m_positionWorldOnB = overlap.onBody1;
-        point.m_partId0 = first.m_partId;
-        point.m_partId1 = second.m_partId;
-        point.m_index0 = first.m_index;
-        point.m_index1 = second.m_index;
-    };
-    if (reuse) {
-        btManifoldPoint& point = manifold.getContactPoint(0);
-        point.m_localPointA = localA;
-        point.m_localPointB = localB;
-        point.m_normalWorldOnB = overlap.normal;
-        point.m_distance1 = overlap.depth;
-        fill(point);
-        return;
-    }
-    btManifoldPoint point(localA, localB, overlap.normal, overlap.depth);
-    fill(point);
+    const btVector3 onBody0 = onBody1 + normal * depth;
+    btManifoldPoint point(first.getCollisionObject()->getWorldTransform().invXform(onBody0),
+                          second.getCollisionObject()->getWorldTransform().invXform(onBody1),
+                          normal, depth);
+    point.m_positionWorldOnA = onBody0;
+    point.m_positionWorldOnB = onBody1;
+    point.m_partId0 = first.m_partId;
+    point.m_partId1 = second.m_partId;
+    point.m_index0 = first.m_index;
+    point.m_index1 = second.m_index;
     manifold.addManifoldPoint(point);
-}
-
-// Whether a trigger and a convex shape overlap, and where.
-std::optional<Overlap> FindOverlap(const btCollisionObjectWrapper& body0,
-                                   const btCollisionObjectWrapper& body1) {
-    const auto* shape0 = static_cast<const btConvexShape*>(body0.getCollisionShape());
-    const auto* shape1 = static_cast<const btConvexShape*>(body1.getCollisionShape());
-    const btTransform& pose0 = body0.getWorldTransform();
-    const btTransform& pose1 = body1.getWorldTransform();
-    if (const std::optional<btScalar> gap = AnalyticGap(*shape0, pose0, *shape1, pose1)) {
-        if (*gap > 0) {
-            return std::nullopt;
-        }
-        const btVector3 between = pose0.getOrigin() - pose1.getOrigin();
-        const btVector3 normal =
-            between.length2() > SIMD_EPSILON ? between.normalized() : btVector3(0, 1, 0);
-        return Overlap{normal, pose1.getOrigin(), *gap};
-    }
-    const btScalar margins = shape0->getMargin() + shape1->getMargin();
-    const bool triggerIs0 = !body0.getCollisionObject()->hasContactResponse();
-    const std::optional<bool> bounded = triggerIs0
-                                            ? OverlapWithoutGjk(*shape1, pose1, *shape0, pose0)
-                                            : OverlapWithoutGjk(*shape0, pose0, *shape1, pose1);
-    if (bounded == false) {
-        return std::nullopt;
-    }
-    if (bounded == true) {
-        // A stand-in point, as for cores that overlap below: triggers want yes or no.
-        return Overlap{btVector3(0, 1, 0), pose1.getOrigin(), -margins};
-    }
-    btGjkEpaSolver2::sResults gjk;
-    if (btGjkEpaSolver2::Distance(shape0, pose0, shape1, pose1,
-                                  pose1.getOrigin() - pose0.getOrigin(), gjk)) {
-        const btScalar gap = gjk.distance - margins;
-        if (gap > 0) {
-            return std::nullopt;
-        }
-        // From shape 1 towards shape 0, as Bullet's normals on body B point.
-        btVector3 normal = gjk.witnesses[0] - gjk.witnesses[1];
-        normal = normal.length2() > SIMD_EPSILON ? normal.normalized() : btVector3(0, 1, 0);
-        return Overlap{normal, gjk.witnesses[1] + normal * shape1->getMargin(), gap};
-    }
-    // The cores overlap (or GJK gave up, which happens only when they all but touch).
-    return Overlap{btVector3(0, 1, 0), pose1.getOrigin(), -margins};
 }
 
 }  // namespace
@@ -309,20 +244,53 @@ void TriggerOverlapAlgorithm::processCollision(const btCollisionObjectWrapper* b
                                                const btCollisionObjectWrapper* body1,
                                                const btDispatcherInfo&, btManifoldResult* result) {
     btPersistentManifold& manifold = *manifold_.Get();
+    if (manifold_.Owned()) {
+        manifold.clearManifold();  // only this step's answer counts
+    }
     result->setPersistentManifold(&manifold);
-    const std::optional<Overlap> overlap = FindOverlap(*body0, *body1);
-    if (!manifold_.Owned()) {
-        if (overlap) {
-            MarkOverlap(manifold, *body0, *body1, *overlap, false);
+    const auto mark = [&](const btVector3& normal, const btVector3& onBody1, btScalar depth) {
+        MarkOverlap(manifold, *body0, *body1, normal, onBody1, depth);
+    };
+    const auto* shape0 = static_cast<const btConvexShape*>(body0->getCollisionShape());
+    const auto* shape1 = static_cast<const btConvexShape*>(body1->getCollisionShape());
+    const btTransform& pose0 = body0->getWorldTransform();
+    const btTransform& pose1 = body1->getWorldTransform();
+    if (const std::optional<btScalar> gap = AnalyticGap(*shape0, pose0, *shape1, pose1)) {
+        if (*gap <= 0) {
+            const btVector3 between = pose0.getOrigin() - pose1.getOrigin();
+            const btVector3 normal =
+                between.length2() > SIMD_EPSILON ? between.normalized() : btVector3(0, 1, 0);
+            mark(normal, pose1.getOrigin(), *gap);
         }
         return;
     }
-    // Only this step's answer counts: last step's point goes, or takes this step's answer.
-    if (!overlap) {
-        manifold.clearManifold();
+    const btScalar margins = shape0->getMargin() + shape1->getMargin();
+    const bool triggerIs0 = !body0->getCollisionObject()->hasContactResponse();
+    const std::optional<bool> bounded = triggerIs0
+                                            ? OverlapWithoutGjk(*shape1, pose1, *shape0, pose0)
+                                            : OverlapWithoutGjk(*shape0, pose0, *shape1, pose1);
+    if (bounded == false) {
         return;
     }
-    MarkOverlap(manifold, *body0, *body1, *overlap, manifold.getNumContacts() == 1);
+    if (bounded == true) {
+        // A stand-in point, as for cores that overlap below: triggers want yes or no.
+        mark(btVector3(0, 1, 0), pose1.getOrigin(), -margins);
+        return;
+    }
+    btGjkEpaSolver2::sResults gjk;
+    if (btGjkEpaSolver2::Distance(shape0, pose0, shape1, pose1,
+                                  pose1.getOrigin() - pose0.getOrigin(), gjk)) {
+        const btScalar gap = gjk.distance - margins;
+        if (gap <= 0) {
+            // From shape 1 towards shape 0, as Bullet's normals on body B point.
+            btVector3 normal = gjk.witnesses[0] - gjk.witnesses[1];
+            normal = normal.length2() > SIMD_EPSILON ? normal.normalized() : btVector3(0, 1, 0);
+            mark(normal, gjk.witnesses[1] + normal * shape1->getMargin(), gap);
+        }
+        return;
+    }
+    // The cores overlap (or GJK gave up, which happens only when they all but touch).
+    mark(btVector3(0, 1, 0), pose1.getOrigin(), -margins);
 }
 
 btScalar TriggerOverlapAlgorithm::calculateTimeOfImpact(btCollisionObject*, btCollisionObject*,
