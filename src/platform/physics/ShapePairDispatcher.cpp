@@ -98,6 +98,9 @@ void ShapePairDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pair
     }
     walked_.resize(0);  // keeps its room, where clear() would free it
     btBroadphasePairArray& array = pairs->getOverlappingPairArray();
+    // One result for the whole walk, set afresh for each pair as Bullet's constructor sets it:
+    // its constructor is a call into Bullet for every pair.
+    btManifoldResult result;
     for (int i = 0; i < array.size(); ++i) {
         btBroadphasePair& pair = array[i];
         auto* object0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
@@ -115,7 +118,12 @@ void ShapePairDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pair
             pair.m_algorithm = findAlgorithm(&wrap0, &wrap1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
         }
         if (pair.m_algorithm != nullptr) {
-            btManifoldResult result(&wrap0, &wrap1);
+            result.setBody0Wrap(&wrap0);
+            result.setBody1Wrap(&wrap1);
+            result.setPersistentManifold(nullptr);
+            result.setShapeIdentifiersA(-1, -1);
+            result.setShapeIdentifiersB(-1, -1);
+            result.m_closestPointDistanceThreshold = 0;
             pair.m_algorithm->processCollision(&wrap0, &wrap1, info, &result);
             // An algorithm leaves its one manifold in the result; a compound has one per piece.
             btPersistentManifold* manifold = result.getPersistentManifold();
