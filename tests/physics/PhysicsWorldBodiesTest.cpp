@@ -179,6 +179,44 @@ TEST(PhysicsWorldBodies, AFrozenBodyDoesNotTurn) {
     EXPECT_GT(world.GetAngularVelocity(ball).z, 0);
 }
 
+// Spinning freely, a body whose resistance to turning is alike about every axis keeps its spin
+// to the bit; one with a long axis turns its spin about, as a thrown stick wobbles.
+TEST(PhysicsWorldBodies, AFreeSpinChangesOnlyForBodiesThatTurnUnevenly) {
+    struct Case {
+        const char* name;
+        ShapeDesc shape;
+        bool spinKept;
+    };
+    const Case cases[] = {
+        {"ball", ShapeDesc::Sphere(0.1f), true},
+        {"cube", ShapeDesc::Box({0.1f, 0.1f, 0.1f}), true},
+        {"stick", ShapeDesc::Box({0.3f, 0.03f, 0.1f}), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsWorld world(Weightless());
+        BodyDesc desc;
+        desc.velocity = {1, 0, 0};  // moving, so that it stays awake
+        desc.angularVelocity = {1, 3, 0.5f};
+        desc.drag = 0;
+        desc.angularDrag = 0;
+        const BodyId body = world.CreateBody(desc);
+        ColliderDesc collider;
+        collider.shape = c.shape;
+        collider.body = body;
+        (void)world.CreateCollider(collider);
+        for (int step = 0; step < 30; ++step) {
+            world.Step(nullptr);
+        }
+        const Vec3 spin = world.GetAngularVelocity(body);
+        if (c.spinKept) {
+            EXPECT_EQ(spin, desc.angularVelocity);
+        } else {
+            EXPECT_GT((spin - desc.angularVelocity).Length(), 0.1f);
+        }
+    }
+}
+
 TEST(PhysicsWorldBodies, ADisabledBodyStandsStillUntilEnabled) {
     PhysicsTestContext t;
     const BodyId ball = t.Ball({0, 5, 0});

@@ -206,6 +206,12 @@ void PhysicsWorld::UpdateMassProperties(BodyRecord& record) {
         body.setMassProps(record.mass, record.unitInertia * record.mass);
         body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
     }
+    // The gyroscopic term is zero for a body that resists turning alike about every axis (a
+    // ball, a cube): Bullet's implicit step would only add rounding, at a few percent of a step.
+    const btVector3& i = record.unitInertia;
+    const bool even = i.x() == i.y() && i.y() == i.z();
+    body.setFlags(even ? body.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY
+                       : body.getFlags() | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
     body.updateInertiaTensor();
 }
 
