@@ -42,5 +42,34 @@ TEST(PhysicsWorldQueries, AnOverlapSphereFindsShapesItTouchesNotMerelyTheirBound
     EXPECT_EQ(hits.front(), t.ColliderOf(far));
 }
 
+TEST(PhysicsWorldQueries, QueriesFindWhatWasMovedSinceTheLastStepWhereItIsNow) {
+    PhysicsTestContext t;
+    const BodyId ball = t.Ball({0, 5, 0});
+    const ColliderId trigger = t.BoxTrigger({0, 8, 0}, {0.2f, 0.2f, 0.2f});
+    t.Step();
+    // Moved between steps, before Bullet's next step has bounded them again.
+    t.world.SetPose(ball, {{3, 5, 0}, {}});
+    t.world.SetColliderPose(trigger, {{-3, 8, 0}, {}});
+    struct Case {
+        Vec3 origin;
+        ColliderId expected;  // empty: nothing there
+        const char* what;
+    };
+    const Case cases[] = {
+        {{3, 7, 0}, t.ColliderOf(ball), "the ball where it went"},
+        {{0, 7, 0}, {}, "nothing where the ball was"},
+        {{-3, 10, 0}, trigger, "the trigger where it went"},
+        {{0, 10, 0}, {}, "nothing where the trigger was"},
+    };
+    for (const Case& c : cases) {
+        const std::optional<RaycastHit> hit =
+            t.world.Raycast(c.origin, {0, -1, 0}, 3, kAllLayers, true);
+        EXPECT_EQ(hit ? hit->collider : ColliderId{}, c.expected) << c.what;
+    }
+    std::vector<ColliderId> hits;
+    EXPECT_EQ(t.world.OverlapSphere({3, 5, 0}, 0.05f, hits), 1u);
+    EXPECT_EQ(t.world.OverlapSphere({0, 5, 0}, 0.05f, hits), 0u);
+}
+
 }  // namespace
 }  // namespace engine::test

@@ -42,6 +42,8 @@ PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings) : settings_(settings
     ReserveWrittenThrough(colliders_, 2 * expected);
     ReserveWrittenThrough(pushedBodies_, expected);
     ReserveWrittenThrough(movedBodies_, expected);
+    ReserveWrittenThrough(staleBodies_, 2 * expected + 16);
+    ReserveWrittenThrough(staleColliders_, 4 * expected + 16);
     // Watches: two for each body slot and for each of twice as many collider slots.
     triggerPairs_.Reserve(expected, 4 * expected);
     contactPairs_.Reserve(8 * expected, 4 * expected);
@@ -111,6 +113,7 @@ void PhysicsWorld::Step(PhysicsEventListener* listener) {
     }
     bullet_->RemoveRetired();
     PrepareBodies();
+    BoundStaleSleepers();
     const float substep = settings_.fixedStep / static_cast<float>(settings_.substeps);
     for (int i = 0; i < settings_.substeps; ++i) {
         PrepareSubstep(i);
@@ -122,6 +125,56 @@ void PhysicsWorld::Step(PhysicsEventListener* listener) {
     QuietStaticTriggers();
     DeliveryScope scope(delivering_);
     events_.Deliver(listener);
+}
+
+void PhysicsWorld::MarkBoundsStale(const BodyRecord& body) {
+    staleBodies_.push_back(body.id);
+    // A body moved again and again between steps is listed again each time: bound them all
+    // now and then rather than let the list grow.
+    if (staleBodies_.size() > 2 * bodies_.size() + 16) {
+        RefreshStaleBounds();
+    }
+}
+
+void PhysicsWorld::MarkBoundsStale(const ColliderRecord& collider) {
+    staleColliders_.push_back(collider.id);
+    if (staleColliders_.size() > 2 * colliders_.size() + 16) {
+        RefreshStaleBounds();
+    }
+}
+
+void PhysicsWorld::RefreshStaleBounds() const {
+    btDiscreteDynamicsWorld& world = bullet_->World();
+    for (BodyId id : staleBodies_) {
+        if (const BodyRecord* record = Find(id); record != nullptr && record->enabled) {
+            world.updateSingleAabb(record->body.get());
+        }
+    }
+    staleBodies_.clear();
+    for (ColliderId id : staleColliders_) {
+        if (const ColliderRecord* record = Find(id); record != nullptr && record->inWorld) {
+            world.updateSingleAabb(record->object.get());
+        }
+    }
+    staleColliders_.clear();
+}
+
+void PhysicsWorld::BoundStaleSleepers() {
+    btDiscreteDynamicsWorld& world = bullet_->World();
+    for (BodyId id : staleBodies_) {
+        const BodyRecord* record = Find(id);
+        if (record != nullptr && record->enabled && !record->body->isActive()) {
+            world.updateSingleAabb(record->body.get());
+        }
+    }
+    staleBodies_.clear();
+    for (ColliderId id : staleColliders_) {
+        const ColliderRecord* record = Find(id);
+        if (record != nullptr && record->inWorld && !record->object->isActive()) {
+            world.updateSingleAabb(record->object.get());
+        }
+    }
+    staleColliders_.clear();
 }
 
 void PhysicsWorld::PrepareBodies() {

@@ -244,6 +244,17 @@ private:
     [[nodiscard]] ContactEvent MakeContactEvent(const TouchingPair& pair) const;
     [[nodiscard]] Vec3 ContactVelocity(BodyId body) const;
 
+    // Bounds (PhysicsWorld.cpp)
+    /// Notes that Bullet's bounds of the body (or collider object) no longer fit it. Moved
+    /// things are awake, and Bullet's step bounds every awake object before it looks for pairs,
+    /// so the bounds are worked out once, there, rather than at every move too.
+    void MarkBoundsStale(const BodyRecord& body);
+    void MarkBoundsStale(const ColliderRecord& collider);
+    /// Bounds every stale body and collider object now, for a query of the broadphase.
+    void RefreshStaleBounds() const;
+    /// Before a step: bounds the stale ones that are not awake (Bullet's step skips them).
+    void BoundStaleSleepers();
+
     // Step (PhysicsWorld.cpp)
     void PrepareBodies();
     void PrepareSubstep(int substep);
@@ -263,6 +274,10 @@ private:
     std::vector<MovedBody> movedBodies_;
     /// Slots of bodies with a force, torque or kinematic target for the next step.
     std::vector<std::uint32_t> pushedBodies_;
+    /// Bodies and collider objects whose Bullet bounds are stale (see MarkBoundsStale); the
+    /// const queries bring them up to date.
+    mutable std::vector<BodyId> staleBodies_;
+    mutable std::vector<ColliderId> staleColliders_;
     PairTracker triggerPairs_;
     PairTracker contactPairs_;
     /// The listener and its StaysVersion when the trigger pairs last asked whether their stays

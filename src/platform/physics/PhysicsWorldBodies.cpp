@@ -300,7 +300,7 @@ void PhysicsWorld::SyncAttachedTriggers(const BodyRecord& record) {
         ColliderRecord& collider = colliders_[slot];
         if (collider.trigger && collider.inWorld) {
             collider.object->setWorldTransform(WorldTransform(collider));
-            bullet_->World().updateSingleAabb(collider.object.get());
+            MarkBoundsStale(collider);
         }
     }
 }
@@ -319,7 +319,7 @@ void PhysicsWorld::SetPose(BodyId id, const PhysicsPose& pose) {
     body.setCenterOfMassTransform(ToBullet(CheckedPose("PhysicsWorld::SetPose", pose)));
     record->hasTarget = false;
     if (record->enabled) {
-        bullet_->World().updateSingleAabb(&body);
+        MarkBoundsStale(*record);
     }
     body.activate(true);
     SyncAttachedTriggers(*record);

@@ -281,16 +281,19 @@ void PhysicsWorld::SetColliderPose(ColliderId id, const PhysicsPose& pose) {
         record->object->setWorldTransform(WorldTransform(*record));
         return;
     }
-    if (!record->trigger) {
-        WakeBodiesTouching(*record->object);
+    if (record->trigger) {
+        // Awake for the next step (a static one is woken for it), which bounds it anew.
+        record->object->setWorldTransform(WorldTransform(*record));
+        MarkBoundsStale(*record);
+        if (record->body == kNoSlot) {
+            WakeStaticTrigger(*record);
+        }
+        return;
     }
+    WakeBodiesTouching(*record->object);
     record->object->setWorldTransform(WorldTransform(*record));
     bullet_->World().updateSingleAabb(record->object.get());
-    if (!record->trigger) {
-        WakeBodiesTouching(*record->object);
-    } else if (record->body == kNoSlot) {
-        WakeStaticTrigger(*record);
-    }
+    WakeBodiesTouching(*record->object);
 }
 
 PhysicsPose PhysicsWorld::GetColliderWorldPose(ColliderId id) const {

@@ -70,6 +70,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, flo
 
     const btVector3 from = ToBullet(origin);
     const btVector3 to = ToBullet(origin + unit * maxDistance);
+    RefreshStaleBounds();
     bullet_->World().rayTest(from, to, nearest);
     if (nearest.hit.IsNull()) {
         return std::nullopt;
@@ -128,6 +129,7 @@ std::size_t PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::vector<C
         }
     } collector(*this, query, hits, layerMask, hitTriggers);
 
+    RefreshStaleBounds();
     bullet_->World().contactTest(&query, collector);
     std::sort(hits.begin(), hits.end());
     hits.erase(std::unique(hits.begin(), hits.end()), hits.end());
