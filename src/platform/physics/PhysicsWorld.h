@@ -20,6 +20,7 @@
 #include "platform/physics/PhysicsSettings.h"
 #include "platform/physics/RaycastHit.h"
 
+struct btBroadphaseProxy;
 class btCollisionObject;
 class btPersistentManifold;
 class btTransform;
@@ -207,6 +208,8 @@ private:
     void ApplyBodyMaterial(BodyRecord& body);
     void ApplyBodyGravity(BodyRecord& body);
     void ApplyContinuousCollision(BodyRecord& body);
+    /// The broadphase filter group and mask of the body's proxy, from its solid colliders.
+    void BodyFilter(const BodyRecord& body, std::uint32_t& group, std::uint32_t& mask) const;
     void AddToWorld(BodyRecord& body);
     void RemoveFromWorld(BodyRecord& body);
     void SyncAttachedTriggers(const BodyRecord& body);
@@ -219,6 +222,9 @@ private:
     void RemoveFromWorld(ColliderRecord& collider);
     [[nodiscard]] btTransform WorldTransform(const ColliderRecord& collider) const;
     void ReplaceShape(ColliderRecord& collider);
+    /// Gives the object's proxy a new filter group and mask in place, dropping the pairs it
+    /// now refuses and pairing what it now allows, as Bullet would on adding it again.
+    void Refilter(btCollisionObject& object, std::uint32_t group, std::uint32_t mask);
     void DestroyColliderSlot(std::uint32_t slot);
     void WakeBodiesTouching(const btCollisionObject& object);
     void ReaddEverything();
@@ -278,6 +284,8 @@ private:
     /// const queries bring them up to date.
     mutable std::vector<BodyId> staleBodies_;
     mutable std::vector<ColliderId> staleColliders_;
+    /// Scratch for Refilter: the proxies whose pairs the new filter refuses.
+    std::vector<btBroadphaseProxy*> refused_;
     PairTracker triggerPairs_;
     PairTracker contactPairs_;
     /// The listener and its StaysVersion when the trigger pairs last asked whether their stays

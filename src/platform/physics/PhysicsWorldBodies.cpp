@@ -275,11 +275,12 @@ void PhysicsWorld::SetContinuousCollision(BodyId id, bool enabled) {
     }
 }
 
-void PhysicsWorld::AddToWorld(BodyRecord& record) {
+void PhysicsWorld::BodyFilter(const BodyRecord& record, std::uint32_t& group,
+                              std::uint32_t& mask) const {
     // The proxy's filter group holds the layers of the body's solid colliders, its mask the
     // layers those meet (see BulletContext's pair filter).
-    std::uint32_t group = 0;
-    std::uint32_t mask = 0;
+    group = 0;
+    mask = 0;
     for (std::uint32_t slot : record.colliders) {
         const ColliderRecord& collider = colliders_[slot];
         if (!collider.trigger && collider.enabled) {
@@ -287,6 +288,12 @@ void PhysicsWorld::AddToWorld(BodyRecord& record) {
             mask |= layers_.Row(collider.layer);
         }
     }
+}
+
+void PhysicsWorld::AddToWorld(BodyRecord& record) {
+    std::uint32_t group = 0;
+    std::uint32_t mask = 0;
+    BodyFilter(record, group, mask);
     bullet_->World().addRigidBody(record.body.get(), std::bit_cast<int>(group),
                                   std::bit_cast<int>(mask));
 }

@@ -1,5 +1,6 @@
 // PhysicsWorld: colliders.
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <bit>
@@ -349,13 +350,71 @@ void PhysicsWorld::SetColliderLayer(ColliderId id, int layer) {
     }
     record->layer = layer;
     record->shape->Tag(&layers_, layer, static_cast<int>(id.index));
-    // Back into the broadphase so that it judges every pair by the new layer.
     if (!record->object) {
-        RebuildBodyShape(bodies_[record->body]);
+        BodyRecord& body = bodies_[record->body];
+        if (body.directCollider != id.index) {
+            // Pieces of a compound: rebuilt, so that Bullet judges each piece again.
+            RebuildBodyShape(body);
+        } else if (body.enabled) {
+            // The body's one solid collider: the body keeps its place in the world.
+            std::uint32_t group = 0;
+            std::uint32_t mask = 0;
+            BodyFilter(body, group, mask);
+            Refilter(*body.body, group, mask);
+            body.body->activate(true);
+        }
     } else if (record->inWorld) {
-        RemoveFromWorld(*record);
-        AddToWorld(*record);
+        Refilter(*record->object, 1u << record->layer, layers_.Row(record->layer));
+        // What it now meets looks again, as after adding it.
+        if (!record->trigger) {
+            WakeBodiesTouching(*record->object);
+        } else if (record->body == kNoSlot) {
+            WakeStaticTrigger(*record);
+        }
     }
+}
+
+void PhysicsWorld::Refilter(btCollisionObject& object, std::uint32_t group, std::uint32_t mask) {
+    auto* proxy = static_cast<btDbvtProxy*>(object.getBroadphaseHandle());
+    if (proxy == nullptr || (std::bit_cast<std::uint32_t>(proxy->m_collisionFilterGroup) == group &&
+                             std::bit_cast<std::uint32_t>(proxy->m_collisionFilterMask) == mask)) {
+        return;
+    }
+    proxy->m_collisionFilterGroup = std::bit_cast<int>(group);
+    proxy->m_collisionFilterMask = std::bit_cast<int>(mask);
+    btOverlappingPairCache& cache = *bullet_->Broadphase().getOverlappingPairCache();
+    btDispatcher& dispatcher = bullet_->Dispatcher();
+    // Pairs the new filter refuses go, with their contacts. A pair stays in Bullet's cache for
+    // a while after its bounds part, so every pair is looked at, not only those near.
+    refused_.clear();
+    btBroadphasePairArray& pairs = cache.getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+        btBroadphaseProxy* a = pairs[i].m_pProxy0;
+        btBroadphaseProxy* b = pairs[i].m_pProxy1;
+        if ((a == proxy || b == proxy) && !cache.needsBroadphaseCollision(a, b)) {
+            refused_.push_back(a == proxy ? b : a);
+        }
+    }
+    for (btBroadphaseProxy* other : refused_) {
+        cache.removeOverlappingPair(proxy, other, &dispatcher);
+    }
+    // Pairs it newly allows: Bullet pairs proxies whose (enlarged) bounds overlap, so those
+    // overlapping this one's now are paired as Bullet's broadphase would have paired them.
+    struct Pairer final : btBroadphaseAabbCallback {
+        btBroadphaseProxy* proxy;
+        btOverlappingPairCache& cache;
+        Pairer(btBroadphaseProxy* p, btOverlappingPairCache& c) : proxy(p), cache(c) {}
+        bool process(const btBroadphaseProxy* found) override {
+            auto* other = const_cast<btBroadphaseProxy*>(found);
+            if (other != proxy && cache.needsBroadphaseCollision(proxy, other) &&
+                cache.findPair(proxy, other) == nullptr) {
+                cache.addOverlappingPair(proxy, other);
+            }
+            return true;
+        }
+    } pairer(proxy, cache);
+    const btDbvtVolume& bounds = proxy->leaf->volume;
+    bullet_->Broadphase().aabbTest(bounds.Mins(), bounds.Maxs(), pairer);
 }
 
 PhysicsMaterial PhysicsWorld::GetColliderMaterial(ColliderId id) const {
