@@ -15,22 +15,41 @@ namespace {
 // The walks below go up the objects (whose getters are inline) rather than Transform::Parent:
 // they run for every body and collider on every step.
 
-// Transform::ChangedSince, the same walk up the parents.
-bool ChangedSince(const Transform& t, uint64_t mark) {
-    for (const Object* o = &t.GetObject(); o != nullptr; o = o->Parent()) {
-        if (o->GetTransform().ChangedAt() > mark)
-            return true;
+// The latest change mark (Transform::ChangedAt) of an object and every object above it, kept
+// for the last object asked: the bodies and colliders of a board come in runs under the same
+// parent, whose chain is then walked once rather than for each. Valid while no transform
+// changes (one push).
+class ChainMarks {
+public:
+    uint64_t Of(const Object* o) {
+        if (o == last_)
+            return mark_;
+        uint64_t mark = 0;
+        for (const Object* p = o; p != nullptr; p = p->Parent())
+            mark = std::max(mark, p->GetTransform().ChangedAt());
+        last_ = o;
+        mark_ = mark;
+        return mark;
     }
-    return false;
+
+private:
+    const Object* last_ = nullptr;
+    uint64_t mark_ = 0;
+};
+
+// Transform::ChangedSince, with the parents' marks from `chain`.
+bool ChangedSince(const Transform& t, uint64_t mark, ChainMarks& chain) {
+    return t.ChangedAt() > mark || chain.Of(t.GetObject().Parent()) > mark;
 }
 
 // Whether a collider on `o` may sit elsewhere on its body (`bodyObject`) or in the world
 // (static: `bodyObject` null) than it did at `mark`. On a body that is a change of the objects
 // between the two, or of a scale or parent at the body or above it (scales size the shape and
 // its offset): the body's own moves, a carrying parent's too, move no collider within it.
-bool PlacementChangedSince(const Object& o, const Object* bodyObject, uint64_t mark) {
+bool PlacementChangedSince(const Object& o, const Object* bodyObject, uint64_t mark,
+                           ChainMarks& chain) {
     if (bodyObject == nullptr)
-        return ChangedSince(o.GetTransform(), mark);
+        return ChangedSince(o.GetTransform(), mark, chain);
     const Object* p = &o;
     for (; p != nullptr && p != bodyObject; p = p->Parent()) {
         if (p->GetTransform().ChangedAt() > mark)
@@ -397,10 +416,11 @@ void PhysicsSystem::PushTransforms() {
     // that did not is as it was then, and counts as looked at now (so that a scale changed
     // somewhere since is judged against this moment). The push itself changes no transform.
     const uint64_t now = Transform::Now();
+    ChainMarks chain;
     for (auto& b : bodies_) {
         Rigidbody* rb = b.component;
         if (rb == nullptr ||
-            !ChangedSince(rb->GetObject().GetTransform(), std::exchange(b.seen, now)))
+            !ChangedSince(rb->GetObject().GetTransform(), std::exchange(b.seen, now), chain))
             continue;
         PhysicsPose pose = WorldPose(rb->GetObject().GetTransform());
         if (pose == b.lastPose)
@@ -423,7 +443,8 @@ void PhysicsSystem::PushTransforms() {
         }
         const Rigidbody* owner = BodyComponentOf(e);
         const uint64_t seen = std::exchange(e.seen, now);
-        if (!PlacementChangedSince(c->GetObject(), owner ? &owner->GetObject() : nullptr, seen) &&
+        if (!PlacementChangedSince(c->GetObject(), owner ? &owner->GetObject() : nullptr, seen,
+                                   chain) &&
             c->center == e.lastCenter)
             continue;
         e.lastCenter = c->center;
