@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -160,6 +161,8 @@ private:
     void ScaleBall(BallController& ball, float scale) const;
     void Regrow(BallController& ball) const;
     void Pull(BallController& ball);
+    /// The world position of `point` (the magnet point), kept while no transform changes.
+    engine::Vec3 MagnetPosition(const engine::Object& point);
     void TintSprites(engine::Color tint);
     void PaintColorMeshes(const std::shared_ptr<const engine::Material>& material);
     void ClearSkinModel();
@@ -169,6 +172,9 @@ private:
     /// Listed beads that left the volume while locked: they leave the list once unlocked, as no
     /// second leave comes for them.
     std::vector<engine::Handle<BallController>> leftWhileLocked_;
+    engine::Vec3 magnetPosition_{};
+    const engine::Object* magnetPositionOf_ = nullptr;
+    uint64_t magnetPositionAt_ = 0;
 };
 
 }  // namespace magbeads

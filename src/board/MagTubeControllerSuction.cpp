@@ -73,8 +73,7 @@ void MagTubeController::Pull(BallController& ball) {
     engine::Scene& scene = GetScene();
     if (const engine::Object* point = magnetPoint.Get()) {
         // Toward the magnet point; a bead sitting right on it is not pushed anywhere.
-        engine::Vec3 d =
-            (point->GetTransform().Position() - ball.GetTransform().Position()).Normalized();
+        engine::Vec3 d = (MagnetPosition(*point) - ball.GetTransform().Position()).Normalized();
         if (engine::Rigidbody* body = ball.Body())
             body->AddForce(d * magnetForce);
     }
@@ -85,6 +84,17 @@ void MagTubeController::Pull(BallController& ball) {
         engine::Vec3 cut = cutoff ? cutoff->GetTransform().Position() : GetTransform().Position();
         ball.SetKinematic(GetTransform(), cut);
     }
+}
+
+engine::Vec3 MagTubeController::MagnetPosition(const engine::Object& point) {
+    // Every bead pulled in a step pulls toward the same point: its world position is worked out
+    // again only once a transform has changed anywhere.
+    if (&point != magnetPositionOf_ || engine::Transform::Now() != magnetPositionAt_) {
+        magnetPosition_ = point.GetTransform().Position();
+        magnetPositionOf_ = &point;
+        magnetPositionAt_ = engine::Transform::Now();
+    }
+    return magnetPosition_;
 }
 
 void MagTubeController::OnTriggerExit(engine::Collider& other) {
