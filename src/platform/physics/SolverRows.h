@@ -217,8 +217,9 @@ inline btScalar SolvePushRow(btSolverBody& a, btSolverBody& b, btSolverConstrain
 /// mass, aligned. It serves bodies whose linear and angular factors are 0 or 1 in each lane: a
 /// factor of 1 changes no product, and a factor of 0 meets a change that is already zero. The
 /// fixed body takes the zero changes its rows carry instead of a test on every row; its velocity
-/// changes stay +0. The fourth lanes are never read back.
-struct alignas(16) PackedBody {
+/// changes stay +0. The fourth lanes are never read back. One a cache line, so that a body is
+/// found by a shift of its index and read in one line.
+struct alignas(64) PackedBody {
     __m128 linear;
     __m128 angular;
     __m128 invMass;
