@@ -128,6 +128,7 @@ void AutoPlayerMap::Read(float clearance) {
                                          : Cell::Open;
         }
     }
+    neighbours_ = {-stride_, -1, 1, stride_, -stride_ - 1, -stride_ + 1, stride_ - 1, stride_ + 1};
     straightStep_.resize(cells_.size());
     diagonalStep_.resize(cells_.size());
     for (size_t i = 0; i < cells_.size(); ++i) {
@@ -208,10 +209,6 @@ void AutoPlayerMap::Spread(engine::Vec3 fromWorld) {
 }
 
 int AutoPlayerMap::SettleNext() {
-    // The eight neighbours' offsets, straight ones where `diagonal` is false.
-    const int offsets[] = {-stride_ - 1, -stride_, -stride_ + 1, -1, 1,
-                           stride_ - 1,  stride_,  stride_ + 1};
-    constexpr bool diagonal[] = {true, false, true, false, false, true, false, true};
     while (!open_.empty()) {
         std::pop_heap(open_.begin(), open_.end(), std::greater<>());
         const std::uint64_t entry = open_.back();
@@ -221,9 +218,11 @@ int AutoPlayerMap::SettleNext() {
         if (cost > cost_[static_cast<size_t>(at)])
             continue;  // a stale entry: the cell was reached more cheaply since
         settled_[static_cast<size_t>(at)] = 1;
-        for (int k = 0; k < 8; ++k) {
-            const auto next = static_cast<size_t>(at + offsets[k]);
-            const float reached = cost + (diagonal[k] ? diagonalStep_[next] : straightStep_[next]);
+        // Entries are unique (a cell's cost only falls), so the order in which the neighbours
+        // are offered does not change the order in which cells are taken.
+        for (size_t k = 0; k < neighbours_.size(); ++k) {
+            const auto next = static_cast<size_t>(at + neighbours_[k]);
+            const float reached = cost + (k < 4 ? straightStep_[next] : diagonalStep_[next]);
             if (reached < cost_[next]) {
                 if (std::isinf(cost_[next]))
                     touched_.push_back(static_cast<int>(next));

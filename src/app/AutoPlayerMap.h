@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -77,6 +78,8 @@ private:
     std::vector<Cell> cells_;
     // What a step into each cell costs, straight and diagonal, world units.
     std::vector<float> straightStep_, diagonalStep_;
+    // The offsets of a cell's neighbours in `cells_`: four straight, then four diagonal.
+    std::array<int, 8> neighbours_{};
 
     // The spread from `start_`: cells settled so far have their final cost and way back; the
     // open cells wait in a heap ordered by cost, then cell (stale entries are skipped when
