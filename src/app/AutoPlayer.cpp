@@ -90,6 +90,7 @@ float SuctionRadius(const MagTubeController& tube) {
 AutoPlayer::AutoPlayer(engine::Scene& scene, OfferChoice offers, bool visitSkins)
     : scene_(scene), offers_(offers), visitSkins_(visitSkins), buttons_(scene) {
     // The bead lists for the largest level, written through now so that no level grows them.
+    engine::ReserveWrittenThrough(beads_, kExpectedBeads);
     engine::ReserveWrittenThrough(candidates_, kExpectedBeads);
     engine::ReserveWrittenThrough(candidateAt_, kExpectedBeads);
     engine::ReserveWrittenThrough(chased_, kExpectedBeads);
@@ -228,6 +229,10 @@ void AutoPlayer::Act(const GameManager& gm) {
     tubeAt_ = tube->GetTransform().Position();
     suction_ = SuctionRadius(*tube);
     EnsureMap(gm);
+    // The level's beads, looked up once a frame: none comes or goes while the player acts.
+    beads_.clear();
+    for (const auto& h : gm.balls)
+        beads_.push_back(h.Get());
     Play(gm, *tube);
 }
 
@@ -273,9 +278,8 @@ bool AutoPlayer::TubeIsOfKind(const MagTubeController& tube) const {
                       : static_cast<int>(tube.ballColor) == kind_.value;
 }
 
-bool AutoPlayer::IsTarget(const GameManager& gm, int index, const MagTubeController& tube,
-                          Kind kind) const {
-    const BallController* b = gm.balls[static_cast<size_t>(index)].Get();
+bool AutoPlayer::IsTarget(int index, const MagTubeController& tube, Kind kind) const {
+    const BallController* b = beads_[static_cast<size_t>(index)];
     if (b == nullptr || b->isHome || b->ballIsReturningToBoard || !IsOfKind(*b, kind))
         return false;
     if (b->GetObject().Parent() == &tube.GetObject() && !IsAdrift(*b) &&
@@ -323,12 +327,12 @@ AutoPlayer::Kind AutoPlayer::ChooseKind(const GameManager& gm,
     int bestCount = 0;
     bool skin = gm.skinMode == SkinMode::Skin;
     std::vector<std::pair<int, int>> counts;  // kind value, beads to fetch
-    for (int i = 0; i < static_cast<int>(gm.balls.size()); ++i) {
-        const BallController* b = gm.balls[static_cast<size_t>(i)].Get();
+    for (int i = 0; i < static_cast<int>(beads_.size()); ++i) {
+        const BallController* b = beads_[static_cast<size_t>(i)];
         if (b == nullptr)
             continue;
         Kind k{skin, skin ? static_cast<int>(b->skinObject) : static_cast<int>(b->ballColor)};
-        if (!IsTarget(gm, i, tube, k))
+        if (!IsTarget(i, tube, k))
             continue;
         auto it = std::find_if(counts.begin(), counts.end(),
                                [&](const auto& c) { return c.first == k.value; });
@@ -425,10 +429,9 @@ engine::Vec3 AutoPlayer::HomeCenter(const HomeCompartmentController& home) {
     return home.GetTransform().Position();
 }
 
-AutoPlayer::Load AutoPlayer::LoadOf(const GameManager& gm, const MagTubeController& tube) const {
+AutoPlayer::Load AutoPlayer::LoadOf(const MagTubeController& tube) const {
     Load load;
-    for (const auto& h : gm.balls) {
-        const BallController* b = h.Get();
+    for (const BallController* b : beads_) {
         if (b == nullptr || !IsOfKind(*b, kind_) || b->GetObject().Parent() != &tube.GetObject())
             continue;
         if (b->isKinematic) {
@@ -475,17 +478,16 @@ void AutoPlayer::Choose(const GameManager& gm, const MagTubeController& tube) {
     lastRising_ = 0;
 }
 
-bool AutoPlayer::PickTarget(const GameManager& gm, const MagTubeController& tube) {
+bool AutoPlayer::PickTarget(const MagTubeController& tube) {
     // The bead of the kind that is cheapest to reach, walls counting heavily. The map works out
     // its costs only as far as the cheapest bead, and keeps them while the tube stays in its
     // cell.
     candidates_.clear();
     candidateAt_.clear();
-    for (int i = 0; i < static_cast<int>(gm.balls.size()); ++i) {
-        if (IsTarget(gm, i, tube, kind_)) {
+    for (int i = 0; i < static_cast<int>(beads_.size()); ++i) {
+        if (IsTarget(i, tube, kind_)) {
             candidates_.push_back(i);
-            candidateAt_.push_back(
-                gm.balls[static_cast<size_t>(i)].Get()->GetTransform().Position());
+            candidateAt_.push_back(beads_[static_cast<size_t>(i)]->GetTransform().Position());
         }
     }
     int best = -1;
@@ -508,7 +510,7 @@ void AutoPlayer::Gather(const GameManager& gm, const MagTubeController& tube) {
         phase_ = Phase::Choosing;
         return;
     }
-    Load load = LoadOf(gm, tube);
+    Load load = LoadOf(tube);
     if (load.adrift) {
         // The tube holds a bead from afar: let go and tap the kind again, which empties its
         // list of beads inside, then fetch that bead like any other.
@@ -522,11 +524,11 @@ void AutoPlayer::Gather(const GameManager& gm, const MagTubeController& tube) {
         StartCarrying(gm, tube);
         return;
     }
-    if (target_ >= 0 && IsTarget(gm, target_, tube, kind_)) {
+    if (target_ >= 0 && IsTarget(target_, tube, kind_)) {
         // A bead chased this long in all that does not come (wedged, out of reach, or lost
         // again each time the tube moves on): leave it for a while.
-        chased_.resize(gm.balls.size(), 0.0f);
-        skipUntil_.resize(gm.balls.size(), 0.0);
+        chased_.resize(beads_.size(), 0.0f);
+        skipUntil_.resize(beads_.size(), 0.0);
         float& chased = chased_[static_cast<size_t>(target_)];
         chased += FrameTime();
         if (chased > kTargetPatience) {
@@ -536,8 +538,8 @@ void AutoPlayer::Gather(const GameManager& gm, const MagTubeController& tube) {
         }
     }
     bool replan =
-        target_ < 0 || !IsTarget(gm, target_, tube, kind_) || Now() - routeSince_ > kReplanSeconds;
-    if (replan && !PickTarget(gm, tube)) {
+        target_ < 0 || !IsTarget(target_, tube, kind_) || Now() - routeSince_ > kReplanSeconds;
+    if (replan && !PickTarget(tube)) {
         if (load.rising > 0 && lockWait_ < kLockWaitSeconds) {
             // Nothing more to fetch: give the beads still rising the time to lock first.
             lockWait_ += FrameTime();
@@ -549,7 +551,7 @@ void AutoPlayer::Gather(const GameManager& gm, const MagTubeController& tube) {
         }
         return;
     }
-    FollowRoute(gm, tube, load, kGatherSpeed);
+    FollowRoute(tube, load, kGatherSpeed);
 }
 
 void AutoPlayer::StartCarrying(const GameManager& gm, const MagTubeController& tube) {
@@ -582,11 +584,10 @@ void AutoPlayer::Carry(const GameManager& gm, const MagTubeController& tube) {
         return;
     }
     dwellFrames_ = 0;
-    FollowRoute(gm, tube, LoadOf(gm, tube), kCarrySpeed);
+    FollowRoute(tube, LoadOf(tube), kCarrySpeed);
 }
 
-void AutoPlayer::FollowRoute(const GameManager& gm, const MagTubeController& tube, Load load,
-                             float speed) {
+void AutoPlayer::FollowRoute(const MagTubeController& tube, Load load, float speed) {
     if (route_.empty()) {
         Steer(tube, tubeAt_, speed);
         return;
@@ -605,7 +606,7 @@ void AutoPlayer::FollowRoute(const GameManager& gm, const MagTubeController& tub
     lastRising_ = load.rising;
     if (load.rising == 0) {
         lockWait_ = 0;
-    } else if (lockWait_ < kLockWaitSeconds && WouldDragThroughWall(gm, tube, ahead)) {
+    } else if (lockWait_ < kLockWaitSeconds && WouldDragThroughWall(tube, ahead)) {
         lockWait_ += FrameTime();
         Steer(tube, tubeAt_, speed);
         return;
@@ -613,15 +614,13 @@ void AutoPlayer::FollowRoute(const GameManager& gm, const MagTubeController& tub
     Steer(tube, ahead, speed);
 }
 
-bool AutoPlayer::WouldDragThroughWall(const GameManager& gm, const MagTubeController& tube,
-                                      engine::Vec3 toward) const {
+bool AutoPlayer::WouldDragThroughWall(const MagTubeController& tube, engine::Vec3 toward) const {
     engine::Vec3 d = Flat(toward - tubeAt_);
     float len = d.Length();
     if (len < 1e-4f)
         return false;
     d = d * (kDragLookahead / len);
-    for (const auto& h : gm.balls) {
-        const BallController* b = h.Get();
+    for (const BallController* b : beads_) {
         if (b == nullptr || !IsOfKind(*b, kind_) || b->isKinematic || b->isHome ||
             b->GetObject().Parent() != &tube.GetObject()) {
             continue;

@@ -67,10 +67,10 @@ private:
     void Carry(const GameManager& gm, const MagTubeController& tube);
     void StartCarrying(const GameManager& gm, const MagTubeController& tube);
     void LetGo(Phase next);
-    void FollowRoute(const GameManager& gm, const MagTubeController& tube, Load load, float speed);
-    [[nodiscard]] bool WouldDragThroughWall(const GameManager& gm, const MagTubeController& tube,
+    void FollowRoute(const MagTubeController& tube, Load load, float speed);
+    [[nodiscard]] bool WouldDragThroughWall(const MagTubeController& tube,
                                             engine::Vec3 toward) const;
-    bool PickTarget(const GameManager& gm, const MagTubeController& tube);
+    bool PickTarget(const MagTubeController& tube);
     void EnsureMap(const GameManager& gm);
 
     /// One step of the skin screen visit; false once there is nothing (more) to do there.
@@ -88,15 +88,14 @@ private:
     void Steer(const MagTubeController& tube, engine::Vec3 target, float speed);
 
     [[nodiscard]] bool IsOfKind(const BallController& b, Kind kind) const;
-    [[nodiscard]] bool IsTarget(const GameManager& gm, int index, const MagTubeController& tube,
-                                Kind kind) const;
+    [[nodiscard]] bool IsTarget(int index, const MagTubeController& tube, Kind kind) const;
     [[nodiscard]] bool IsAdrift(const BallController& b) const;
     [[nodiscard]] bool IsAcrossWall(const BallController& b) const;
     [[nodiscard]] Kind ChooseKind(const GameManager& gm, const MagTubeController& tube) const;
     [[nodiscard]] bool TubeIsOfKind(const MagTubeController& tube) const;
     [[nodiscard]] const HomeCompartmentController* HomeOfKind(const GameManager& gm) const;
     [[nodiscard]] engine::Vec3 HomeCenter(const HomeCompartmentController& home);
-    [[nodiscard]] Load LoadOf(const GameManager& gm, const MagTubeController& tube) const;
+    [[nodiscard]] Load LoadOf(const MagTubeController& tube) const;
     [[nodiscard]] engine::Vec2 ScreenSize() const;
     [[nodiscard]] engine::Vec2 PressPoint() const;
     [[nodiscard]] double Now() const;
@@ -130,6 +129,7 @@ private:
     size_t routeStep_ = 0;
     double routeSince_ = 0;
     int target_ = -1;
+    std::vector<const BallController*> beads_;  // the level's beads this frame, null if gone
     std::vector<engine::Button*> liveButtons_;  // the buttons a level end can tap
     std::vector<int> candidates_;               // beads `PickTarget` chooses from, by index
     std::vector<engine::Vec3> candidateAt_;     // and where they are
