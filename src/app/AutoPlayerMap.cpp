@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <utility>
 
 #include "platform/components/Collider.h"
 #include "platform/core/Object.h"
@@ -109,23 +110,37 @@ void AutoPlayerMap::Read(float clearance) {
     // A border of cells off the board all round: a step never leaves the grid.
     stride_ = width_ + 2;
     cells_.assign(static_cast<size_t>(stride_) * static_cast<size_t>(depth_ + 2), Cell::Off);
+    // Each wall measures its distance to the cells within its widened bounds only: the rows or
+    // columns of cells, a cell more each way, whose centres can lie between `lo` and `hi`.
+    const auto span = [](float lo, float hi, float min, int count) {
+        const float first = std::floor((lo - min) / kCellSize) - 1;
+        const float last = std::ceil((hi - min) / kCellSize) + 1;
+        return std::pair{static_cast<int>(std::clamp(first, 0.0f, static_cast<float>(count))),
+                         static_cast<int>(std::clamp(last, -1.0f, static_cast<float>(count - 1)))};
+    };
+    std::vector<float> nearest(cells_.size(), kInfinity);
+    for (const Box& b : solids) {
+        if (b.top <= kFloorLevel)
+            continue;
+        const auto [x0, x1] = span(b.loX, b.hiX, minX_, width_);
+        const auto [z0, z1] = span(b.loZ, b.hiZ, minZ_, depth_);
+        for (int z = z0; z <= z1; ++z) {
+            for (int x = x0; x <= x1; ++x) {
+                const auto i = static_cast<size_t>((z + 1) * stride_ + x + 1);
+                engine::Vec3 p = CenterOf(static_cast<int>(i));
+                if (p.x >= b.loX && p.x <= b.hiX && p.z >= b.loZ && p.z <= b.hiZ)
+                    nearest[i] = std::min(nearest[i], b.footprint.DistanceTo(p));
+            }
+        }
+    }
     for (int z = 0; z < depth_; ++z) {
         for (int x = 0; x < width_; ++x) {
-            int i = (z + 1) * stride_ + x + 1;
-            engine::Vec3 p = CenterOf(i);
-            if (f.DistanceTo(p) > 0)
+            const auto i = static_cast<size_t>((z + 1) * stride_ + x + 1);
+            if (f.DistanceTo(CenterOf(static_cast<int>(i))) > 0)
                 continue;
-            float nearest = kInfinity;
-            for (const Box& b : solids) {
-                if (b.top > kFloorLevel && p.x >= b.loX && p.x <= b.hiX && p.z >= b.loZ &&
-                    p.z <= b.hiZ) {
-                    nearest = std::min(nearest, b.footprint.DistanceTo(p));
-                }
-            }
-            Cell& cell = cells_[static_cast<size_t>(i)];
-            cell = nearest < kOnWall     ? Cell::Wall
-                   : nearest < clearance ? Cell::NearWall
-                                         : Cell::Open;
+            cells_[i] = nearest[i] < kOnWall     ? Cell::Wall
+                        : nearest[i] < clearance ? Cell::NearWall
+                                                 : Cell::Open;
         }
     }
     neighbours_ = {-stride_, -1, 1, stride_, -stride_ - 1, -stride_ + 1, stride_ - 1, stride_ + 1};
