@@ -122,5 +122,57 @@ TEST(SolverRowsTest, EveryRowGivesBulletsOwnNumbersToTheBit) {
     }
 }
 
+// Bullet's limit taken as its own code takes it: the reference for both limit functions.
+btScalar BulletLimit(btScalar& applied, btScalar delta, btScalar lower, btScalar upper) {
+    const btScalar sum = applied + delta;
+    if (sum < lower) {
+        delta = lower - applied;
+        applied = lower;
+    } else if (sum > upper) {
+        delta = upper - applied;
+        applied = upper;
+    } else {
+        applied = sum;
+    }
+    return delta;
+}
+
+TEST(SolverRowsTest, LimitsInOrderHoldAnImpulseAsBulletDoesToTheBit) {
+    constexpr btScalar kNan = std::numeric_limits<btScalar>::quiet_NaN();
+    constexpr btScalar kInf = std::numeric_limits<btScalar>::infinity();
+    // applied, delta, lower, upper: below, inside, above, on a limit, zeros of both signs, a
+    // zero-wide range, limits that are not numbers and infinite changes.
+    const btScalar cases[][4] = {
+        {0.5f, -1.0f, 0, 1},         {0.5f, 0.25f, 0, 1},         {0.5f, 1.0f, 0, 1},
+        {0.5f, 0.5f, 0, 1},          {0.5f, -0.5f, 0, 1},         {-0.0f, 0.0f, -0.0f, 0.0f},
+        {0.0f, -0.0f, -0.0f, 0.0f},  {-0.0f, -0.0f, -0.0f, 0.0f}, {0.2f, 0.1f, -0.0f, 0.0f},
+        {-0.2f, -0.1f, -0.0f, 0.0f}, {0.1f, 0.2f, -kNan, kNan},   {0.1f, kInf, -1, 1},
+        {0.1f, -kInf, -1, 1},        {0.3f, 0.1f, -kInf, kInf},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c[0] << " + " << c[1] << " in " << c[2] << ", " << c[3]);
+        btScalar ours = c[0];
+        btScalar bullets = c[0];
+        const btScalar ourDelta = rows::LimitInOrder(ours, c[1], c[2], c[3]);
+        const btScalar bulletDelta = BulletLimit(bullets, c[1], c[2], c[3]);
+        EXPECT_TRUE(SameBytes(&ours, &bullets, sizeof ours)) << ours << " against " << bullets;
+        EXPECT_TRUE(SameBytes(&ourDelta, &bulletDelta, sizeof ourDelta))
+            << ourDelta << " against " << bulletDelta;
+    }
+    std::mt19937 random(11);
+    std::uniform_real_distribution<btScalar> value(-2, 2);
+    for (int i = 0; i < 5000; ++i) {
+        const btScalar most = std::abs(value(random));
+        btScalar ours = value(random);
+        btScalar bullets = ours;
+        const btScalar delta = value(random);
+        const btScalar ourDelta = rows::LimitInOrder(ours, delta, -most, most);
+        const btScalar bulletDelta = BulletLimit(bullets, delta, -most, most);
+        ASSERT_TRUE(SameBytes(&ours, &bullets, sizeof ours) &&
+                    SameBytes(&ourDelta, &bulletDelta, sizeof ourDelta))
+            << "case " << i;
+    }
+}
+
 }  // namespace
 }  // namespace engine

@@ -29,6 +29,15 @@ bool NoughtOrOne(const btVector3& v) {
     return (_mm_movemask_ps(either) & 7) == 7;
 }
 
+// Whether no row's friction coefficient is below zero.
+bool NoneBelowZero(const btConstraintArray& rows) {
+    bool none = true;
+    for (int i = 0; i < rows.size(); ++i) {
+        none &= !(rows[i].m_friction < 0);
+    }
+    return none;
+}
+
 }  // namespace
 
 PresizedConstraintSolver::PresizedConstraintSolver(int bodies, int contacts) {
@@ -244,6 +253,11 @@ bool PresizedConstraintSolver::Pack() {
             {Lanes(body.m_deltaLinearVelocity), Lanes(body.m_deltaAngularVelocity), invMass});
         packedPushes_.push_back({Lanes(body.m_pushVelocity), Lanes(body.m_turnVelocity), invMass});
     }
+    // A friction, rolling or spinning row is held between -most and most, most its coefficient
+    // times a positive impulse (no more than the coefficient for rolling): in order unless a
+    // coefficient is below zero.
+    frictionInOrder_ = NoneBelowZero(m_tmpSolverContactFrictionConstraintPool) &&
+                       NoneBelowZero(m_tmpSolverContactRollingFrictionConstraintPool);
     return true;
 }
 
@@ -278,6 +292,11 @@ void PresizedConstraintSolver::PushApartPacked(const btContactSolverInfo& info) 
 }
 
 btScalar PresizedConstraintSolver::SolvePackedIteration() {
+    return frictionInOrder_ ? SolvePackedRows<true>() : SolvePackedRows<false>();
+}
+
+template <bool InOrder>
+btScalar PresizedConstraintSolver::SolvePackedRows() {
     PackedBody* const bodies = packedVelocities_.data();
     btSolverConstraint* const contacts = Data(m_tmpSolverContactConstraintPool);
     const int* const contactOrder = Data(m_orderTmpConstraintPool);
@@ -295,7 +314,7 @@ btScalar PresizedConstraintSolver::SolvePackedIteration() {
         const btScalar pressure = contacts[row.m_frictionIndex].m_appliedImpulse;
         if (pressure > 0) {
             const btScalar most = row.m_friction * pressure;
-            const btScalar r = SolvePackedBounded(bodies, row, -most, most);
+            const btScalar r = SolvePackedBounded<InOrder>(bodies, row, -most, most);
             residual = btMax(residual, r * r);
         }
     }
@@ -310,7 +329,7 @@ btScalar PresizedConstraintSolver::SolvePackedIteration() {
             if (most > row.m_friction) {
                 most = row.m_friction;
             }
-            const btScalar r = SolvePackedTurn(bodies, row, -most, most);
+            const btScalar r = SolvePackedTurn<InOrder>(bodies, row, -most, most);
             residual = btMax(residual, r * r);
         }
     }

@@ -71,9 +71,14 @@ private:
     void PushApartPacked(const btContactSolverInfo& info);
     /// One iteration over the rows with the packed bodies; returns Bullet's residual.
     btScalar SolvePackedIteration();
+    /// SolvePackedIteration, with the friction rows' limits known to be in order when InOrder.
+    template <bool InOrder>
+    btScalar SolvePackedRows();
     /// Copies the packed bodies' velocity changes back.
     void Unpack();
 
+    /// Whether no friction, rolling or spinning row of this step has a coefficient below zero.
+    bool frictionInOrder_ = true;
     /// The contact rows with a penetration to recover this step, in solving order.
     btAlignedObjectArray<int> pushRows_;
     /// This step's solver bodies, packed, with their velocity deltas and with their push and turn

@@ -95,6 +95,23 @@ inline btScalar Limit(btScalar& applied, btScalar delta, btScalar lower, btScala
     return _mm_cvtss_f32(Blend(held, _mm_sub_ss(limit, before), change));
 }
 
+// Limit for limits that are in order (lower <= upper, or either not a number), in fewer steps:
+// the sum is held by the upper limit and then by the lower one, and a change that leaves it
+// inside stays as it is.
+inline btScalar LimitInOrder(btScalar& applied, btScalar delta, btScalar lower, btScalar upper) {
+    const __m128 before = _mm_set_ss(applied);
+    const __m128 change = _mm_set_ss(delta);
+    const __m128 low = _mm_set_ss(lower);
+    const __m128 high = _mm_set_ss(upper);
+    const __m128 sum = _mm_add_ss(before, change);
+    // min and max give their second operand unless the first is strictly past it, as Bullet's
+    // tests do; a sum that is not a number passes both.
+    const __m128 held = _mm_max_ss(low, _mm_min_ss(high, sum));
+    const __m128 past = _mm_or_ps(_mm_cmplt_ss(sum, low), _mm_cmplt_ss(high, sum));
+    applied = _mm_cvtss_f32(held);
+    return _mm_cvtss_f32(Blend(past, _mm_sub_ss(held, before), change));
+}
+
 // Bullet's lower limit on a contact's impulse (no upper one), as Limit.
 inline btScalar LimitBelow(btScalar& applied, btScalar delta, btScalar lower) {
     const __m128 before = _mm_set_ss(applied);
@@ -264,20 +281,37 @@ inline btScalar SolvePackedContact(PackedBody* bodies, btSolverConstraint& c) {
     return rows::Residual(delta, c);
 }
 
-/// SolveBoundedRow on packed bodies, the impulse between `lower` and `upper`.
+namespace packed {
+
+// rows::Limit, or rows::LimitInOrder where the limits are known to be in order.
+template <bool InOrder>
+inline btScalar Limit(btScalar& applied, btScalar delta, btScalar lower, btScalar upper) {
+    if constexpr (InOrder) {
+        return rows::LimitInOrder(applied, delta, lower, upper);
+    } else {
+        return rows::Limit(applied, delta, lower, upper);
+    }
+}
+
+}  // namespace packed
+
+/// SolveBoundedRow on packed bodies, the impulse between `lower` and `upper`, which are in order
+/// when InOrder (rows::LimitInOrder).
+template <bool InOrder>
 inline btScalar SolvePackedBounded(PackedBody* bodies, btSolverConstraint& c, btScalar lower,
                                    btScalar upper) {
     PackedBody& a = bodies[c.m_solverBodyIdA];
     PackedBody& b = bodies[c.m_solverBodyIdB];
     btScalar applied = c.m_appliedImpulse;
-    const btScalar delta = rows::Limit(
+    const btScalar delta = packed::Limit<InOrder>(
         applied, rows::Wanted(c.m_rhs, applied, c, packed::Sums(c, a, b)), lower, upper);
     c.m_appliedImpulse = applied;
     packed::Apply(c, a, b, delta);
     return rows::Residual(delta, c);
 }
 
-/// SolveTurnRow on packed bodies, the impulse between `lower` and `upper`.
+/// SolveTurnRow on packed bodies, the impulse between `lower` and `upper` (as SolvePackedBounded).
+template <bool InOrder>
 inline btScalar SolvePackedTurn(PackedBody* bodies, btSolverConstraint& c, btScalar lower,
                                 btScalar upper) {
     PackedBody& a = bodies[c.m_solverBodyIdA];
@@ -289,7 +323,7 @@ inline btScalar SolvePackedTurn(PackedBody* bodies, btSolverConstraint& c, btSca
     const __m128 sums = _mm_add_ps(_mm_add_ps(low, _mm_movehl_ps(low, low)), high);
     btScalar applied = c.m_appliedImpulse;
     const btScalar delta =
-        rows::Limit(applied, rows::Wanted(c.m_rhs, applied, c, sums), lower, upper);
+        packed::Limit<InOrder>(applied, rows::Wanted(c.m_rhs, applied, c, sums), lower, upper);
     c.m_appliedImpulse = applied;
     const __m128 impulse = _mm_set1_ps(delta);
     const __m128 angularA = _mm_mul_ps(rows::Load(c.m_angularComponentA), impulse);
