@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/WrittenThrough.h"
+
 namespace engine {
 
 namespace {
@@ -50,8 +52,9 @@ PresizedConstraintSolver::PresizedConstraintSolver(int bodies, int contacts) {
     m_orderTmpConstraintPool.reserve(contacts);
     m_orderFrictionConstraintPool.reserve(contacts);
     pushRows_.reserve(contacts);
-    packedVelocities_.reserve(static_cast<std::size_t>(bodies) + 1);
-    packedPushes_.reserve(static_cast<std::size_t>(bodies) + 1);
+    // Written through now, so that a larger level later takes no fresh pages.
+    ReserveWrittenThrough(packedVelocities_, static_cast<std::size_t>(bodies) + 1);
+    ReserveWrittenThrough(packedPushes_, static_cast<std::size_t>(bodies) + 1);
 }
 
 int PresizedConstraintSolver::ContactCapacity() const {
