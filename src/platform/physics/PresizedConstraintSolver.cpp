@@ -241,20 +241,27 @@ btScalar PresizedConstraintSolver::solveGroupCacheFriendlyIterations(
 bool PresizedConstraintSolver::Pack() {
     const int bodyCount = m_tmpSolverBodyPool.size();
     const btSolverBody* const bodies = Data(m_tmpSolverBodyPool);
-    for (int i = 0; i < bodyCount; ++i) {
-        if (bodies[i].m_originalBody != nullptr &&
-            !(NoughtOrOne(bodies[i].m_linearFactor) && NoughtOrOne(bodies[i].m_angularFactor))) {
-            return false;
-        }
+    // The packed pools only grow; the bodies are written in place, which takes fewer steps than
+    // appending them.
+    if (packedVelocities_.size() < static_cast<std::size_t>(bodyCount)) {
+        packedVelocities_.resize(static_cast<std::size_t>(bodyCount));
+        packedPushes_.resize(static_cast<std::size_t>(bodyCount));
     }
-    packedVelocities_.clear();
-    packedPushes_.clear();
+    PackedBody* const velocities = packedVelocities_.data();
+    PackedBody* const pushes = packedPushes_.data();
     for (int i = 0; i < bodyCount; ++i) {
         const btSolverBody& body = bodies[i];
+        if (body.m_originalBody != nullptr &&
+            !(NoughtOrOne(body.m_linearFactor) && NoughtOrOne(body.m_angularFactor))) {
+            return false;
+        }
         const __m128 invMass = Lanes(body.m_invMass);
-        packedVelocities_.push_back(
-            {Lanes(body.m_deltaLinearVelocity), Lanes(body.m_deltaAngularVelocity), invMass});
-        packedPushes_.push_back({Lanes(body.m_pushVelocity), Lanes(body.m_turnVelocity), invMass});
+        velocities[i].linear = Lanes(body.m_deltaLinearVelocity);
+        velocities[i].angular = Lanes(body.m_deltaAngularVelocity);
+        velocities[i].invMass = invMass;
+        pushes[i].linear = Lanes(body.m_pushVelocity);
+        pushes[i].angular = Lanes(body.m_turnVelocity);
+        pushes[i].invMass = invMass;
     }
     // A friction, rolling or spinning row is held between -most and most, most its coefficient
     // times a positive impulse (no more than the coefficient for rolling): in order unless a
@@ -340,14 +347,16 @@ btScalar PresizedConstraintSolver::SolvePackedRows() {
 }
 
 void PresizedConstraintSolver::Unpack() {
-    for (int i = 0; i < m_tmpSolverBodyPool.size(); ++i) {
-        btSolverBody& body = m_tmpSolverBodyPool[i];
-        const PackedBody& velocity = packedVelocities_[static_cast<std::size_t>(i)];
-        const PackedBody& push = packedPushes_[static_cast<std::size_t>(i)];
-        StoreLanes(body.m_deltaLinearVelocity, velocity.linear);
-        StoreLanes(body.m_deltaAngularVelocity, velocity.angular);
-        StoreLanes(body.m_pushVelocity, push.linear);
-        StoreLanes(body.m_turnVelocity, push.angular);
+    btSolverBody* const bodies = Data(m_tmpSolverBodyPool);
+    const PackedBody* const velocities = packedVelocities_.data();
+    const PackedBody* const pushes = packedPushes_.data();
+    const int bodyCount = m_tmpSolverBodyPool.size();
+    for (int i = 0; i < bodyCount; ++i) {
+        btSolverBody& body = bodies[i];
+        StoreLanes(body.m_deltaLinearVelocity, velocities[i].linear);
+        StoreLanes(body.m_deltaAngularVelocity, velocities[i].angular);
+        StoreLanes(body.m_pushVelocity, pushes[i].linear);
+        StoreLanes(body.m_turnVelocity, pushes[i].angular);
     }
 }
 
