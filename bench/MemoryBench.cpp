@@ -6,7 +6,9 @@
 // plays, not while it tears down after its last report. Counters in MiB (levelNMiB: when level N
 // was reported; peakMiB: the high-water mark then), growth in KiB: growthKiB in all, split into
 // anonGrowthKiB (the heap, stacks: what the run allocates) and fileGrowthKiB (pages of the
-// program and its libraries first run at a later level).
+// program and its libraries first run at a later level). Resident sizes are counted page by page
+// (smaps_rollup): the kernel keeps the status file's counts per CPU, and they can be some pages
+// off, which is more than the growth looked for.
 //
 // BM_HeapInUse: the same ten levels played in this process, with the bytes the allocator has
 // handed out and not had back (mallinfo2: heap chunks in use plus mapped ones) at each win. The
@@ -53,6 +55,26 @@ long StatusKiB(pid_t pid, std::string_view key) {
 std::string ShortRunMessage(size_t levels, int wanted, int exitStatus) {
     return "the run ended after " + std::to_string(levels) + " of " + std::to_string(wanted) +
            " levels (exit status " + std::to_string(exitStatus) + ")";
+}
+
+/// The resident size of a process and its anonymous part, KiB, counted page by page; 0 when they
+/// cannot be read.
+struct Resident {
+    long total = 0;
+    long anonymous = 0;
+};
+
+Resident ResidentKiB(pid_t pid) {
+    std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
+    Resident r;
+    std::string line;
+    while (std::getline(rollup, line)) {
+        if (line.starts_with("Rss:"))
+            r.total = std::strtol(line.c_str() + 4, nullptr, 10);
+        else if (line.starts_with("Anonymous:"))
+            r.anonymous = std::strtol(line.c_str() + 10, nullptr, 10);
+    }
+    return r;
 }
 
 /// The child's sizes when it reported a level, KiB.
@@ -104,8 +126,9 @@ RunMemory MeasureRun() {
     FILE* out = fdopen(fds[0], "r");
     char line[4096];
     while (std::fgets(line, sizeof line, out) != nullptr) {
-        m.afterLevel.push_back({StatusKiB(pid, "VmRSS:"), StatusKiB(pid, "RssAnon:"),
-                                StatusKiB(pid, "RssFile:"), StatusKiB(pid, "VmHWM:")});
+        const Resident r = ResidentKiB(pid);
+        m.afterLevel.push_back(
+            {r.total, r.anonymous, r.total - r.anonymous, StatusKiB(pid, "VmHWM:")});
     }
     std::fclose(out);
     int status = 0;
