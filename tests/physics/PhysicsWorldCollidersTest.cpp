@@ -50,6 +50,30 @@ TEST(PhysicsWorldLayers, TriggersAndQueriesFollowLayersToo) {
     EXPECT_EQ(hits.front(), t.ColliderOf(unseen));
 }
 
+TEST(PhysicsWorldLayers, AStaticColliderChangingLayerUnderARestingBallLetsGoAndMeetsItAgain) {
+    // The collider's own object takes the new layer in place: what it no longer meets is let go
+    // at once, what it meets again is found again although nothing moved.
+    PhysicsTestContext t;
+    t.world.SetLayerCollision(0, 7, false);
+    const ColliderId floor = t.Floor(0);
+    const ColliderId trigger = t.BoxTrigger({0, 0.1f, 0}, {0.3f, 0.3f, 0.3f});
+    const BodyId ball = t.Ball({0, 0.1f, 0});
+    t.Step(120);
+    ASSERT_TRUE(t.world.IsSleeping(ball)) << "the ball rests on the floor inside the trigger";
+    ASSERT_EQ(t.events.Count(TriggerPhase::Enter, trigger, t.ColliderOf(ball)), 1);
+
+    t.world.SetColliderLayer(trigger, 7);
+    t.Step();
+    EXPECT_EQ(t.events.Count(TriggerPhase::Leave, trigger, t.ColliderOf(ball)), 1);
+    t.world.SetColliderLayer(trigger, 0);
+    t.Step();
+    EXPECT_EQ(t.events.Count(TriggerPhase::Enter, trigger, t.ColliderOf(ball)), 2);
+
+    t.world.SetColliderLayer(floor, 7);
+    t.Step(30);
+    EXPECT_LT(t.world.GetPose(ball).position.y, -1) << "the floor no longer holds the ball";
+}
+
 TEST(PhysicsWorldColliders, ScaleSizesTheShapeAndChangingItRebuildsIt) {
     PhysicsTestContext t;
     t.Floor(0);
