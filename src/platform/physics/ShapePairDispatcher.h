@@ -43,6 +43,11 @@ public:
         return fresh ? &walked_ : nullptr;
     }
 
+    /// The same list as TakeWalkedManifolds, left for it to take.
+    [[nodiscard]] const btManifoldArray* WalkedManifolds() const {
+        return walkFresh_ && madeOutside_.size() == 0 ? &walked_ : nullptr;
+    }
+
     btPersistentManifold* getNewManifold(const btCollisionObject* body0,
                                          const btCollisionObject* body1) override;
     btCollisionAlgorithm* findAlgorithm(const btCollisionObjectWrapper* body0,
