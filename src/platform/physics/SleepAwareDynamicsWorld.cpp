@@ -1,15 +1,19 @@
 #include "platform/physics/SleepAwareDynamicsWorld.h"
 
+#include <BulletCollision/BroadphaseCollision/btCollisionAlgorithm.h>
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
 #include <BulletCollision/CollisionShapes/btCollisionShape.h>
 #include <BulletDynamics/ConstraintSolver/btConstraintSolver.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/core/WrittenThrough.h"
 #include "platform/physics/BulletContext.h"
+#include "platform/physics/ShapePairDispatcher.h"
 #include "platform/physics/SphereContacts.h"
 
 namespace engine {
@@ -86,6 +90,7 @@ SleepAwareDynamicsWorld::SleepAwareDynamicsWorld(btDispatcher* dispatcher,
                                                  btCollisionConfiguration* configuration,
                                                  const PhysicsSettings& settings)
     : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration),
+      dispatcher_(dynamic_cast<ShapePairDispatcher*>(dispatcher)),
       freshSphereContacts_(settings.freshSphereContacts),
       sleepTime_(settings.sleepTime) {
     const float steps = static_cast<float>(settings.sleepSteps);
@@ -157,8 +162,11 @@ void SleepAwareDynamicsWorld::calculateSimulationIslands() {
             WakeAndHoldSleepers();
         }
         btDiscreteDynamicsWorld::calculateSimulationIslands();
-    } else if (sleepers_ > 0) {
-        WakeSleepers(nullptr);
+    } else {
+        woken_.clear();
+        if (sleepers_ > 0) {
+            WakeSleepers(nullptr);
+        }
     }
 }
 
@@ -171,6 +179,7 @@ bool SleepAwareDynamicsWorld::WakeSleepers(
                                       return;
                                   if (other.isKinematicObject() || IsMoving(other)) {
                                       sleeper.activate();
+                                      woken_.push_back(&sleeper);
                                       woke = true;
                                   } else if (besideStill != nullptr) {
                                       besideStill->push_back({&sleeper, &other});
@@ -243,11 +252,9 @@ void SleepAwareDynamicsWorld::SolveAwake(btContactSolverInfo& info) {
     const bool warmStarts = (info.m_solverMode & SOLVER_USE_WARMSTARTING) != 0;
     const btScalar fullWarmStart =
         warmStarts && info.m_warmstartingFactor > 0 ? 1 / info.m_warmstartingFactor : 0;
-    const int manifolds = dispatcher.getNumManifolds();
-    for (int i = 0; i < manifolds; ++i) {
-        btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+    auto take = [&](btPersistentManifold* manifold) {
         if (manifold->getNumContacts() == 0) {
-            continue;
+            return;
         }
         const btCollisionObject* a = manifold->getBody0();
         const btCollisionObject* b = manifold->getBody1();
@@ -268,6 +275,20 @@ void SleepAwareDynamicsWorld::SolveAwake(btContactSolverInfo& info) {
                 WarmStartInFull(*manifold, fullWarmStart);
             }
         }
+    };
+    const int manifolds = dispatcher.getNumManifolds();
+    if (!MarkAwakeManifolds(manifolds)) {
+        for (int i = 0; i < manifolds; ++i) {
+            take(dispatcher.getManifoldByIndexInternal(i));
+        }
+    } else {
+        // In the dispatcher's order, as the walk over all of them would take them.
+        for (std::size_t word = 0; word < manifoldMarks_.size(); ++word) {
+            for (std::uint64_t bits = manifoldMarks_[word]; bits != 0; bits &= bits - 1) {
+                const auto bit = static_cast<std::size_t>(std::countr_zero(bits));
+                take(dispatcher.getManifoldByIndexInternal(static_cast<int>(word * 64 + bit)));
+            }
+        }
     }
     m_constraintSolver->prepareSolve(static_cast<int>(solverBodies_.size()),
                                      static_cast<int>(solverManifolds_.size()));
@@ -275,6 +296,52 @@ void SleepAwareDynamicsWorld::SolveAwake(btContactSolverInfo& info) {
         solverBodies_.data(), static_cast<int>(solverBodies_.size()), solverManifolds_.data(),
         static_cast<int>(solverManifolds_.size()), nullptr, 0, info, m_debugDrawer, &dispatcher);
     m_constraintSolver->allSolved(info, m_debugDrawer);
+}
+
+bool SleepAwareDynamicsWorld::MarkAwakeManifolds(int manifolds) {
+    const btManifoldArray* walked = dispatcher_ ? dispatcher_->WalkedManifolds() : nullptr;
+    auto* tree = dynamic_cast<btDbvtBroadphase*>(getBroadphase());
+    if (walked == nullptr || tree == nullptr) {
+        return false;
+    }
+    manifoldMarks_.assign((static_cast<std::size_t>(manifolds) + 63) / 64, 0);
+    auto mark = [this](const btPersistentManifold& manifold) {
+        const auto index = static_cast<std::size_t>(manifold.m_index1a);
+        manifoldMarks_[index / 64] |= std::uint64_t{1} << (index % 64);
+    };
+    // Every manifold with a side awake as the walk began is in the walk's list.
+    for (int i = 0; i < walked->size(); ++i) {
+        mark(*(*walked)[i]);
+    }
+    // Those of the sleepers woken since, with bodies that slept through the walk, are found
+    // through the pairs of what their bounds overlap.
+    struct Overlaps final : btBroadphaseAabbCallback {
+        btBroadphaseProxy* woken = nullptr;
+        btOverlappingPairCache* pairs = nullptr;
+        btManifoldArray* found = nullptr;
+        bool process(const btBroadphaseProxy* proxy) override {
+            if (proxy == woken) {
+                return true;
+            }
+            btBroadphasePair* pair = pairs->findPair(woken, const_cast<btBroadphaseProxy*>(proxy));
+            if (pair != nullptr && pair->m_algorithm != nullptr) {
+                pair->m_algorithm->getAllContactManifolds(*found);
+            }
+            return true;
+        }
+    } overlaps;
+    overlaps.pairs = getBroadphase()->getOverlappingPairCache();
+    overlaps.found = &wokenManifolds_;
+    wokenManifolds_.resize(0);
+    for (btCollisionObject* woken : woken_) {
+        overlaps.woken = woken->getBroadphaseHandle();
+        const btDbvtVolume& bounds = static_cast<btDbvtProxy*>(overlaps.woken)->leaf->volume;
+        tree->aabbTest(bounds.Mins(), bounds.Maxs(), overlaps);
+    }
+    for (int i = 0; i < wokenManifolds_.size(); ++i) {
+        mark(*wokenManifolds_[i]);
+    }
+    return true;
 }
 
 void SleepAwareDynamicsWorld::updateActivationState(btScalar timeStep) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <BulletCollision/BroadphaseCollision/btCollisionAlgorithm.h>
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 
 #include <cstdint>
@@ -10,6 +11,8 @@
 #include "platform/physics/PhysicsSettings.h"
 
 namespace engine {
+
+class ShapePairDispatcher;
 
 /// Bullet's discrete world with its own rule for sleep, and a few costs taken out.
 ///
@@ -94,6 +97,13 @@ private:
     void Hold(btCollisionObject& sleeper);
     void ReleaseHeldSleepers();
 
+    /// Marks in manifoldMarks_, by their index, the manifolds that may touch an awake body: the
+    /// dispatcher's walk list and the manifolds of the sleepers woken this step. False when there
+    /// is no walk list to start from (Bullet's own walk, another dispatcher or broadphase).
+    bool MarkAwakeManifolds(int manifolds);
+
+    /// The dispatcher as the engine makes it, or null for another one.
+    ShapePairDispatcher* dispatcher_;
     bool freshSphereContacts_;
     float sleepTime_;
     /// Squared distance a body may drift within its window, in squared world units.
@@ -114,6 +124,11 @@ private:
     /// This step's awake bodies and the manifolds that touch them, for the solver.
     std::vector<btCollisionObject*> solverBodies_;
     std::vector<btPersistentManifold*> solverManifolds_;
+    /// Sleepers woken this step by a moving or kinematic neighbour.
+    std::vector<btCollisionObject*> woken_;
+    btManifoldArray wokenManifolds_;
+    /// One bit per manifold index: this step's manifolds to look at.
+    std::vector<std::uint64_t> manifoldMarks_;
     std::size_t sleepers_ = 0;
 };
 
