@@ -8,13 +8,13 @@ struct btDispatcherInfo;
 
 namespace engine {
 
-/// Contact between two solid boxes: Bullet's box-box detector and the points Bullet's own
-/// algorithm keeps, to the bit, with each point put into the manifold by AddContactPoint
-/// instead of Bullet's manifold result, whose copying was a third of the pair's cost on a board
-/// of cube beads. The manifold is kept as Bullet keeps it: this step's points added, older ones
-/// refreshed. Most box pairs the broadphase hands over are near but apart: the axis that parted
-/// a pair last is asked first, and the detector is not run for a pair some axis parts
-/// (BoxPartingAxis), where it would find nothing.
+/// Contact between two solid boxes: the points of Bullet's box-box detector and those Bullet's
+/// own algorithm keeps, to the bit. The points come from BoxBoxContacts (the detector's own
+/// work without its generic set-up) and each goes into the manifold by AddContactPoint instead
+/// of Bullet's manifold result. The manifold is kept as Bullet keeps it: this step's points
+/// added, older ones refreshed. Most box pairs the broadphase hands over are near but apart: the
+/// axis that parted a pair last is asked first, alone (BoxPartingAxis), and a pair it still
+/// parts needs no contact search.
 class BoxBoxAlgorithm final : public ManifoldAlgorithm {
 public:
     BoxBoxAlgorithm(const btCollisionAlgorithmConstructionInfo& info,
