@@ -36,9 +36,8 @@ void BoxBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0,
     if (parting < 0) {
         const BoxBoxContacts contacts = BoxBoxContacts::Find(half0, pose0, half1, pose1);
         parting = contacts.partingAxis;
-        for (int k = 0; k < contacts.count; ++k) {
-            AddContactPoint(*result, contacts.normalOnB, contacts.pointsOnB[k], contacts.depths[k]);
-        }
+        AddContactPoints(*result, contacts.normalOnB, contacts.pointsOnB, contacts.depths,
+                         contacts.count);
     }
     if (parting >= 0) {
         partingAxis_ = parting;

@@ -45,73 +45,103 @@ bool WantsSpecialPoints(const btCollisionObject& a, const btCollisionObject& b) 
 
 }  // namespace
 
-void AddContactPoint(btManifoldResult& result, const btVector3& normalOnB,
-                     const btVector3& pointOnB, btScalar depth) {
+void AddContactPoints(btManifoldResult& result, const btVector3& normalOnB,
+                      const btVector3* pointsOnB, const btScalar* depths, int count) {
     const btCollisionObject* object0 = result.getBody0Internal();
     const btCollisionObject* object1 = result.getBody1Internal();
     // Queries hand over results of their own, which take the points elsewhere.
     if (typeid(result) != typeid(btManifoldResult) || WantsSpecialPoints(*object0, *object1)) {
-        result.addContactPoint(normalOnB, pointOnB, depth);
+        for (int k = 0; k < count; ++k) {
+            result.addContactPoint(normalOnB, pointsOnB[k], depths[k]);
+        }
         return;
     }
     btPersistentManifold& manifold = *result.getPersistentManifold();
-    if (depth > manifold.getContactBreakingThreshold()) {
-        return;
-    }
+    const btScalar breaking = manifold.getContactBreakingThreshold();
     const bool swapped = manifold.getBody0() != object0;
-    const bool isNew = manifold.getNumContacts() == 0;
-    const btVector3 pointA = pointOnB + normalOnB * depth;
-    const btVector3 localA = (swapped ? object1 : object0)->getWorldTransform().invXform(pointA);
-    const btVector3 localB = (swapped ? object0 : object1)->getWorldTransform().invXform(pointOnB);
-    int index = CacheEntry(manifold, localA);
-    const auto fill = [&](btManifoldPoint& point) {
-        point.m_localPointA = localA;
-        point.m_localPointB = localB;
-        point.m_positionWorldOnB = pointOnB;
-        point.m_positionWorldOnA = pointA;
-        point.m_normalWorldOnB = normalOnB;
-        point.m_distance1 = depth;
-        point.m_combinedFriction = gCalculateCombinedFrictionCallback(object0, object1);
-        point.m_combinedRestitution = gCalculateCombinedRestitutionCallback(object0, object1);
-        point.m_combinedRollingFriction =
-            gCalculateCombinedRollingFrictionCallback(object0, object1);
-        point.m_combinedSpinningFriction =
-            gCalculateCombinedSpinningFrictionCallback(object0, object1);
-        point.m_partId0 = swapped ? PieceIds::Part1(result) : PieceIds::Part0(result);
-        point.m_partId1 = swapped ? PieceIds::Part0(result) : PieceIds::Part1(result);
-        point.m_index0 = swapped ? PieceIds::Index1(result) : PieceIds::Index0(result);
-        point.m_index1 = swapped ? PieceIds::Index0(result) : PieceIds::Index1(result);
-        point.m_contactPointFlags = 0;
-        point.m_contactMotion1 = 0;
-        point.m_contactMotion2 = 0;
-        point.m_contactCFM = 0;
-        point.m_contactERP = 0;
-        point.m_frictionCFM = 0;
-        btPlaneSpace1(point.m_normalWorldOnB, point.m_lateralFrictionDir1,
-                      point.m_lateralFrictionDir2);
-    };
-    if (index >= 0) {
-        // The slot keeps what the solver and the user left in it: impulses, cache, age.
-        fill(manifold.getContactPoint(index));
-    } else {
-        btManifoldPoint point(localA, localB, normalOnB, depth);
-        fill(point);
-        index = manifold.addManifoldPoint(point);
+    const btTransform& poseA = (swapped ? object1 : object0)->getWorldTransform();
+    const btTransform& poseB = (swapped ? object0 : object1)->getWorldTransform();
+    // What every point of the call shares: its bodies' materials and pieces, and the friction
+    // directions of the one normal.
+    const btScalar friction = gCalculateCombinedFrictionCallback(object0, object1);
+    const btScalar restitution = gCalculateCombinedRestitutionCallback(object0, object1);
+    const btScalar rolling = gCalculateCombinedRollingFrictionCallback(object0, object1);
+    const btScalar spinning = gCalculateCombinedSpinningFrictionCallback(object0, object1);
+    const int part0 = swapped ? PieceIds::Part1(result) : PieceIds::Part0(result);
+    const int part1 = swapped ? PieceIds::Part0(result) : PieceIds::Part1(result);
+    const int index0 = swapped ? PieceIds::Index1(result) : PieceIds::Index0(result);
+    const int index1 = swapped ? PieceIds::Index0(result) : PieceIds::Index1(result);
+    btVector3 lateral1;
+    btVector3 lateral2;
+    bool lateralKnown = false;
+    const bool callAdded = gContactAddedCallback != nullptr &&
+                           ((object0->getCollisionFlags() | object1->getCollisionFlags()) &
+                            btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK) != 0;
+    for (int k = 0; k < count; ++k) {
+        const btVector3& pointOnB = pointsOnB[k];
+        const btScalar depth = depths[k];
+        if (depth > breaking) {
+            continue;
+        }
+        if (!lateralKnown) {
+            btPlaneSpace1(normalOnB, lateral1, lateral2);
+            lateralKnown = true;
+        }
+        const bool isNew = manifold.getNumContacts() == 0;
+        const btVector3 pointA = pointOnB + normalOnB * depth;
+        const btVector3 localA = poseA.invXform(pointA);
+        const btVector3 localB = poseB.invXform(pointOnB);
+        int index = CacheEntry(manifold, localA);
+        const auto fill = [&](btManifoldPoint& point) {
+            point.m_localPointA = localA;
+            point.m_localPointB = localB;
+            point.m_positionWorldOnB = pointOnB;
+            point.m_positionWorldOnA = pointA;
+            point.m_normalWorldOnB = normalOnB;
+            point.m_distance1 = depth;
+            point.m_combinedFriction = friction;
+            point.m_combinedRestitution = restitution;
+            point.m_combinedRollingFriction = rolling;
+            point.m_combinedSpinningFriction = spinning;
+            point.m_partId0 = part0;
+            point.m_partId1 = part1;
+            point.m_index0 = index0;
+            point.m_index1 = index1;
+            point.m_contactPointFlags = 0;
+            point.m_contactMotion1 = 0;
+            point.m_contactMotion2 = 0;
+            point.m_contactCFM = 0;
+            point.m_contactERP = 0;
+            point.m_frictionCFM = 0;
+            point.m_lateralFrictionDir1 = lateral1;
+            point.m_lateralFrictionDir2 = lateral2;
+        };
+        if (index >= 0) {
+            // The slot keeps what the solver and the user left in it: impulses, cache, age.
+            fill(manifold.getContactPoint(index));
+        } else {
+            btManifoldPoint point(localA, localB, normalOnB, depth);
+            fill(point);
+            index = manifold.addManifoldPoint(point);
+        }
+        if (callAdded) {
+            const btCollisionObjectWrapper* wrap0 =
+                swapped ? result.getBody1Wrap() : result.getBody0Wrap();
+            const btCollisionObjectWrapper* wrap1 =
+                swapped ? result.getBody0Wrap() : result.getBody1Wrap();
+            btManifoldPoint& point = manifold.getContactPoint(index);
+            gContactAddedCallback(point, wrap0, point.m_partId0, point.m_index0, wrap1,
+                                  point.m_partId1, point.m_index1);
+        }
+        if (gContactStartedCallback != nullptr && isNew) {
+            gContactStartedCallback(&manifold);
+        }
     }
-    if (gContactAddedCallback != nullptr &&
-        ((object0->getCollisionFlags() | object1->getCollisionFlags()) &
-         btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK) != 0) {
-        const btCollisionObjectWrapper* wrap0 =
-            swapped ? result.getBody1Wrap() : result.getBody0Wrap();
-        const btCollisionObjectWrapper* wrap1 =
-            swapped ? result.getBody0Wrap() : result.getBody1Wrap();
-        btManifoldPoint& point = manifold.getContactPoint(index);
-        gContactAddedCallback(point, wrap0, point.m_partId0, point.m_index0, wrap1, point.m_partId1,
-                              point.m_index1);
-    }
-    if (gContactStartedCallback != nullptr && isNew) {
-        gContactStartedCallback(&manifold);
-    }
+}
+
+void AddContactPoint(btManifoldResult& result, const btVector3& normalOnB,
+                     const btVector3& pointOnB, btScalar depth) {
+    AddContactPoints(result, normalOnB, &pointOnB, &depth, 1);
 }
 
 void RefreshContactPoints(btManifoldResult& result) {

@@ -16,6 +16,12 @@ namespace engine {
 void AddContactPoint(btManifoldResult& result, const btVector3& normalOnB,
                      const btVector3& pointOnB, btScalar depth);
 
+/// Puts `count` points that share one normal into the result's manifold, one after the other
+/// as AddContactPoint does, to the bit, with what they share (the bodies' materials, the
+/// friction directions of the normal) worked out once.
+void AddContactPoints(btManifoldResult& result, const btVector3& normalOnB,
+                      const btVector3* pointsOnB, const btScalar* depths, int count);
+
 /// Brings the points of the result's manifold up to its bodies' poses and drops those that
 /// parted or slid past the breaking distance, as btManifoldResult::refreshContactPoints does, to
 /// the bit, without Bullet's calls for each point (the breaking distance alone is asked three
