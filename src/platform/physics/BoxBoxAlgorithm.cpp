@@ -28,19 +28,13 @@ void BoxBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0,
     const btVector3 half0 = box0->getHalfExtentsWithMargin();
     const btVector3 half1 = box1->getHalfExtentsWithMargin();
     // The last parting axis alone first: most pairs the broadphase hands over are near but
-    // apart, and an axis that parted them last step mostly still does.
-    int parting =
-        partingAxis_ >= 0 && BoxPartingAxis::PartsAlone(partingAxis_, half0, pose0, half1, pose1)
-            ? partingAxis_
-            : -1;
-    if (parting < 0) {
+    // apart, and an axis that parted them last step mostly still does. Boxes that touched last
+    // step go straight to the contact search, whose axes find them parted if they are.
+    if (partingAxis_ < 0 || !BoxPartingAxis::PartsAlone(partingAxis_, half0, pose0, half1, pose1)) {
         const BoxBoxContacts contacts = BoxBoxContacts::Find(half0, pose0, half1, pose1);
-        parting = contacts.partingAxis;
+        partingAxis_ = contacts.partingAxis;
         AddContactPoints(*result, contacts.normalOnB, contacts.pointsOnB, contacts.depths,
                          contacts.count);
-    }
-    if (parting >= 0) {
-        partingAxis_ = parting;
     }
     if (manifold_.Owned()) {
         RefreshContactPoints(*result);

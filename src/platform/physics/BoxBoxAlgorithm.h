@@ -25,7 +25,7 @@ public:
                           btManifoldResult* result) override;
 
 private:
-    /// The axis that parted the boxes when last asked, -1 before.
+    /// The axis that parted the boxes when last asked, -1 before and while they touch.
     int partingAxis_ = -1;
 };
 
