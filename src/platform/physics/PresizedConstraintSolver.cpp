@@ -40,6 +40,44 @@ bool NoneBelowZero(const btConstraintArray& rows) {
     return none;
 }
 
+// One iteration over a step's rows in Bullet's order: the contacts, then the friction and
+// rolling rows of the contacts that push, each held within its contact's impulse times its
+// coefficient (rolling at most its coefficient, as Bullet caps it). Returns the largest
+// squared change, Bullet's residual.
+template <class Contact, class Bounded, class Turn>
+btScalar SolveRowsInOrder(btSolverConstraint* contacts, const int* contactOrder, int contactCount,
+                          btSolverConstraint* friction, const int* frictionOrder, int frictionCount,
+                          btSolverConstraint* rolling, int rollingCount, Contact contact,
+                          Bounded bounded, Turn turn) {
+    btScalar residual = 0;
+    for (int j = 0; j < contactCount; ++j) {
+        const btScalar r = contact(contacts[contactOrder[j]]);
+        residual = btMax(residual, r * r);
+    }
+    for (int j = 0; j < frictionCount; ++j) {
+        btSolverConstraint& row = friction[frictionOrder[j]];
+        const btScalar pressure = contacts[row.m_frictionIndex].m_appliedImpulse;
+        if (pressure > 0) {
+            const btScalar most = row.m_friction * pressure;
+            const btScalar r = bounded(row, -most, most);
+            residual = btMax(residual, r * r);
+        }
+    }
+    for (int j = 0; j < rollingCount; ++j) {
+        btSolverConstraint& row = rolling[j];
+        const btScalar pressure = contacts[row.m_frictionIndex].m_appliedImpulse;
+        if (pressure > 0) {
+            btScalar most = row.m_friction * pressure;
+            if (most > row.m_friction) {
+                most = row.m_friction;
+            }
+            const btScalar r = turn(row, -most, most);
+            residual = btMax(residual, r * r);
+        }
+    }
+    return residual;
+}
+
 }  // namespace
 
 PresizedConstraintSolver::PresizedConstraintSolver(int bodies, int contacts) {
@@ -160,52 +198,30 @@ btScalar PresizedConstraintSolver::solveSingleIteration(
             iteration, bodies, bodyCount, manifolds, manifoldCount, constraints, constraintCount,
             info, debugDrawer);
     }
-    btScalar residual = 0;
     if (iteration >= info.m_numIterations) {
-        return residual;
+        return 0;
     }
     // The pools are read through plain pointers: the rows' SSE stores may alias anything, so
     // through the arrays every row would load the arrays' sizes and data again.
     btSolverBody* const solverBodies = Data(m_tmpSolverBodyPool);
-    btSolverConstraint* const contacts = Data(m_tmpSolverContactConstraintPool);
-    const int* const contactOrder = Data(m_orderTmpConstraintPool);
-    const int contactCount = m_tmpSolverContactConstraintPool.size();
-    for (int j = 0; j < contactCount; ++j) {
-        btSolverConstraint& row = contacts[contactOrder[j]];
-        const btScalar r = SolveContactRow(solverBodies[row.m_solverBodyIdA],
-                                           solverBodies[row.m_solverBodyIdB], row);
-        residual = btMax(residual, r * r);
-    }
-    btSolverConstraint* const friction = Data(m_tmpSolverContactFrictionConstraintPool);
-    const int* const frictionOrder = Data(m_orderFrictionConstraintPool);
-    const int frictionCount = m_tmpSolverContactFrictionConstraintPool.size();
-    for (int j = 0; j < frictionCount; ++j) {
-        btSolverConstraint& row = friction[frictionOrder[j]];
-        const btScalar pressure = contacts[row.m_frictionIndex].m_appliedImpulse;
-        if (pressure > 0) {
-            const btScalar most = row.m_friction * pressure;
-            const btScalar r = SolveBoundedRow(solverBodies[row.m_solverBodyIdA],
-                                               solverBodies[row.m_solverBodyIdB], row, -most, most);
-            residual = btMax(residual, r * r);
-        }
-    }
-    btSolverConstraint* const rolling = Data(m_tmpSolverContactRollingFrictionConstraintPool);
-    const int rollingCount = m_tmpSolverContactRollingFrictionConstraintPool.size();
-    for (int j = 0; j < rollingCount; ++j) {
-        btSolverConstraint& row = rolling[j];
-        const btScalar pressure = contacts[row.m_frictionIndex].m_appliedImpulse;
-        if (pressure > 0) {
-            // Bullet caps rolling friction at its coefficient, whatever the contact's impulse.
-            btScalar most = row.m_friction * pressure;
-            if (most > row.m_friction) {
-                most = row.m_friction;
-            }
-            const btScalar r = SolveTurnRow(solverBodies[row.m_solverBodyIdA],
-                                            solverBodies[row.m_solverBodyIdB], row, -most, most);
-            residual = btMax(residual, r * r);
-        }
-    }
-    return residual;
+    return SolveRowsInOrder(
+        Data(m_tmpSolverContactConstraintPool), Data(m_orderTmpConstraintPool),
+        m_tmpSolverContactConstraintPool.size(), Data(m_tmpSolverContactFrictionConstraintPool),
+        Data(m_orderFrictionConstraintPool), m_tmpSolverContactFrictionConstraintPool.size(),
+        Data(m_tmpSolverContactRollingFrictionConstraintPool),
+        m_tmpSolverContactRollingFrictionConstraintPool.size(),
+        [solverBodies](btSolverConstraint& row) {
+            return SolveContactRow(solverBodies[row.m_solverBodyIdA],
+                                   solverBodies[row.m_solverBodyIdB], row);
+        },
+        [solverBodies](btSolverConstraint& row, btScalar lower, btScalar upper) {
+            return SolveBoundedRow(solverBodies[row.m_solverBodyIdA],
+                                   solverBodies[row.m_solverBodyIdB], row, lower, upper);
+        },
+        [solverBodies](btSolverConstraint& row, btScalar lower, btScalar upper) {
+            return SolveTurnRow(solverBodies[row.m_solverBodyIdA],
+                                solverBodies[row.m_solverBodyIdB], row, lower, upper);
+        });
 }
 
 btScalar PresizedConstraintSolver::solveGroupCacheFriendlyIterations(
@@ -308,42 +324,19 @@ btScalar PresizedConstraintSolver::SolvePackedIteration() {
 template <bool InOrder>
 btScalar PresizedConstraintSolver::SolvePackedRows() {
     PackedBody* const bodies = packedVelocities_.data();
-    btSolverConstraint* const contacts = Data(m_tmpSolverContactConstraintPool);
-    const int* const contactOrder = Data(m_orderTmpConstraintPool);
-    const int contactCount = m_tmpSolverContactConstraintPool.size();
-    btScalar residual = 0;
-    for (int j = 0; j < contactCount; ++j) {
-        const btScalar r = SolvePackedContact(bodies, contacts[contactOrder[j]]);
-        residual = btMax(residual, r * r);
-    }
-    btSolverConstraint* const friction = Data(m_tmpSolverContactFrictionConstraintPool);
-    const int* const frictionOrder = Data(m_orderFrictionConstraintPool);
-    const int frictionCount = m_tmpSolverContactFrictionConstraintPool.size();
-    for (int j = 0; j < frictionCount; ++j) {
-        btSolverConstraint& row = friction[frictionOrder[j]];
-        const btScalar pressure = contacts[row.m_frictionIndex].m_appliedImpulse;
-        if (pressure > 0) {
-            const btScalar most = row.m_friction * pressure;
-            const btScalar r = SolvePackedBounded<InOrder>(bodies, row, -most, most);
-            residual = btMax(residual, r * r);
-        }
-    }
-    btSolverConstraint* const rolling = Data(m_tmpSolverContactRollingFrictionConstraintPool);
-    const int rollingCount = m_tmpSolverContactRollingFrictionConstraintPool.size();
-    for (int j = 0; j < rollingCount; ++j) {
-        btSolverConstraint& row = rolling[j];
-        const btScalar pressure = contacts[row.m_frictionIndex].m_appliedImpulse;
-        if (pressure > 0) {
-            // Bullet caps rolling friction at its coefficient, whatever the contact's impulse.
-            btScalar most = row.m_friction * pressure;
-            if (most > row.m_friction) {
-                most = row.m_friction;
-            }
-            const btScalar r = SolvePackedTurn<InOrder>(bodies, row, -most, most);
-            residual = btMax(residual, r * r);
-        }
-    }
-    return residual;
+    return SolveRowsInOrder(
+        Data(m_tmpSolverContactConstraintPool), Data(m_orderTmpConstraintPool),
+        m_tmpSolverContactConstraintPool.size(), Data(m_tmpSolverContactFrictionConstraintPool),
+        Data(m_orderFrictionConstraintPool), m_tmpSolverContactFrictionConstraintPool.size(),
+        Data(m_tmpSolverContactRollingFrictionConstraintPool),
+        m_tmpSolverContactRollingFrictionConstraintPool.size(),
+        [bodies](btSolverConstraint& row) { return SolvePackedContact(bodies, row); },
+        [bodies](btSolverConstraint& row, btScalar lower, btScalar upper) {
+            return SolvePackedBounded<InOrder>(bodies, row, lower, upper);
+        },
+        [bodies](btSolverConstraint& row, btScalar lower, btScalar upper) {
+            return SolvePackedTurn<InOrder>(bodies, row, lower, upper);
+        });
 }
 
 void PresizedConstraintSolver::Unpack() {
