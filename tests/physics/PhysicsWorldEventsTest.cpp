@@ -760,3 +760,58 @@ TEST(PhysicsWorldDelivery, SteppingFromAHandlerIsRefused) {
 
 }  // namespace
 }  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+// Split into Bullet substeps, a step still reports as one: a ball dropped on the floor enters
+// once and sleeps there, a ball flying through a trigger enters, stays each step and leaves
+// once, and a kinematic trigger moved to a target over the ball finds it without pushing it.
+TEST(PhysicsWorldSubsteps, AStepOfSeveralSubstepsReportsAsOne) {
+    for (const int substeps : {1, 2, 4}) {
+        SCOPED_TRACE(std::to_string(substeps) + " substeps");
+        PhysicsSettings settings = BeadSettings();
+        settings.substeps = substeps;
+        PhysicsTestContext t(settings);
+        const ColliderId floor = t.Floor(0);
+        const BodyId dropped = t.Ball({-2, 0.6f, 0});
+        const BodyId flying = FreeBody(t.world, ShapeDesc::Sphere(0.1f), {-1, 1.5f, 2}, {3, 0, 0});
+        const ColliderId gate = t.BoxTrigger({0, 1.5f, 2}, {0.25f, 0.25f, 0.25f});
+        BodyDesc tubeDesc;
+        tubeDesc.isKinematic = true;
+        tubeDesc.pose.position = {1, 0.6f, -2};
+        const BodyId tube = t.world.CreateBody(tubeDesc);
+        const BodyId resting = t.Ball({2.5f, 0.1f, -2});
+        ColliderDesc suction;
+        suction.shape = ShapeDesc::Capsule(0.3f, 1.0f);
+        suction.body = tube;
+        suction.isTrigger = true;
+        const ColliderId tubeTrigger = t.world.CreateCollider(suction);
+        for (int i = 1; i <= 240; ++i) {
+            if (i <= 60) {
+                t.world.MoveKinematic(tube,
+                                      {{1 + 3.0f * static_cast<float>(i) / 60, 0.6f, -2}, {}});
+            }
+            t.Step();
+        }
+        int droppedEnters = 0;
+        for (const ContactEvent& e : t.events.contacts) {
+            droppedEnters += (e.a == floor || e.b == floor) &&
+                                     (e.a == t.ColliderOf(dropped) || e.b == t.ColliderOf(dropped))
+                                 ? 1
+                                 : 0;
+        }
+        EXPECT_EQ(droppedEnters, 1) << "the dropped ball meets the floor once";
+        EXPECT_TRUE(t.world.IsSleeping(dropped));
+        EXPECT_NEAR(t.world.GetPose(dropped).position.y, 0.1f, 0.01f) << "on the floor";
+        EXPECT_NEAR(t.world.GetPose(flying).position.x, -1 + 3.0f * 240 / 60, 1e-3f)
+            << "four seconds of flight, however a step is split";
+        ExpectEnterStaysLeave(Phases(t.events, gate, t.ColliderOf(flying)));
+        EXPECT_EQ(t.events.Count(TriggerPhase::Enter, tubeTrigger, t.ColliderOf(resting)), 1);
+        EXPECT_EQ(t.events.Count(TriggerPhase::Leave, tubeTrigger, t.ColliderOf(resting)), 1);
+        EXPECT_NEAR(t.world.GetPose(resting).position.x, 2.5f, 1e-3f) << "the trigger did not push";
+    }
+}
+
+}  // namespace
+}  // namespace engine::test
