@@ -19,11 +19,6 @@ EntityTable::EntityTable() {
     ReserveWrittenThrough(free_, kExpectedEntities);
 }
 
-EntityTable& EntityTable::Instance() {
-    static EntityTable table;
-    return table;
-}
-
 void EntityTable::Acquire(Entity* e, uint32_t& slot, uint32_t& generation) {
     if (free_.empty()) {
         slot = static_cast<uint32_t>(entries_.size());

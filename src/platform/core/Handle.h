@@ -31,7 +31,11 @@ private:
 /// The process-wide table of live entities, indexed by slot.
 class EntityTable {
 public:
-    static EntityTable& Instance();
+    /// The one table; inline, since every handle lookup goes through it.
+    static EntityTable& Instance() {
+        static EntityTable table;
+        return table;
+    }
     [[nodiscard]] Entity* Lookup(uint32_t slot, uint32_t generation) const {
         if (slot >= entries_.size())
             return nullptr;
