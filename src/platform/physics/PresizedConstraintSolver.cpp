@@ -40,44 +40,6 @@ bool NoneBelowZero(const btConstraintArray& rows) {
     return none;
 }
 
-// One iteration over a step's rows in Bullet's order: the contacts, then the friction and
-// rolling rows of the contacts that push, each held within its contact's impulse times its
-// coefficient (rolling at most its coefficient, as Bullet caps it). Returns the largest
-// squared change, Bullet's residual.
-template <class Contact, class Bounded, class Turn>
-btScalar SolveRowsInOrder(btSolverConstraint* contacts, const int* contactOrder, int contactCount,
-                          btSolverConstraint* friction, const int* frictionOrder, int frictionCount,
-                          btSolverConstraint* rolling, int rollingCount, Contact contact,
-                          Bounded bounded, Turn turn) {
-    btScalar residual = 0;
-    for (int j = 0; j < contactCount; ++j) {
-        const btScalar r = contact(contacts[contactOrder[j]]);
-        residual = btMax(residual, r * r);
-    }
-    for (int j = 0; j < frictionCount; ++j) {
-        btSolverConstraint& row = friction[frictionOrder[j]];
-        const btScalar pressure = contacts[row.m_frictionIndex].m_appliedImpulse;
-        if (pressure > 0) {
-            const btScalar most = row.m_friction * pressure;
-            const btScalar r = bounded(row, -most, most);
-            residual = btMax(residual, r * r);
-        }
-    }
-    for (int j = 0; j < rollingCount; ++j) {
-        btSolverConstraint& row = rolling[j];
-        const btScalar pressure = contacts[row.m_frictionIndex].m_appliedImpulse;
-        if (pressure > 0) {
-            btScalar most = row.m_friction * pressure;
-            if (most > row.m_friction) {
-                most = row.m_friction;
-            }
-            const btScalar r = turn(row, -most, most);
-            residual = btMax(residual, r * r);
-        }
-    }
-    return residual;
-}
-
 }  // namespace
 
 PresizedConstraintSolver::PresizedConstraintSolver(int bodies, int contacts) {
@@ -189,6 +151,51 @@ void PresizedConstraintSolver::solveGroupCacheFriendlySplitImpulseIterations(
     }
 }
 
+// One iteration over a step's rows in Bullet's order: the contacts, then the friction and
+// rolling rows of the contacts that push, each held within its contact's impulse times its
+// coefficient (rolling at most its coefficient, as Bullet caps it). Returns the largest
+// squared change, Bullet's residual.
+template <class Contact, class Bounded, class Turn>
+btScalar PresizedConstraintSolver::SolveRowsInOrder(Contact contact, Bounded bounded, Turn turn) {
+    // The pools are read through plain pointers: the rows' SSE stores may alias anything, so
+    // through the arrays every row would load the arrays' sizes and data again.
+    btSolverConstraint* const contacts = Data(m_tmpSolverContactConstraintPool);
+    const int* const contactOrder = Data(m_orderTmpConstraintPool);
+    const int contactCount = m_tmpSolverContactConstraintPool.size();
+    btSolverConstraint* const friction = Data(m_tmpSolverContactFrictionConstraintPool);
+    const int* const frictionOrder = Data(m_orderFrictionConstraintPool);
+    const int frictionCount = m_tmpSolverContactFrictionConstraintPool.size();
+    btSolverConstraint* const rolling = Data(m_tmpSolverContactRollingFrictionConstraintPool);
+    const int rollingCount = m_tmpSolverContactRollingFrictionConstraintPool.size();
+    btScalar residual = 0;
+    for (int j = 0; j < contactCount; ++j) {
+        const btScalar r = contact(contacts[contactOrder[j]]);
+        residual = btMax(residual, r * r);
+    }
+    for (int j = 0; j < frictionCount; ++j) {
+        btSolverConstraint& row = friction[frictionOrder[j]];
+        const btScalar pressure = contacts[row.m_frictionIndex].m_appliedImpulse;
+        if (pressure > 0) {
+            const btScalar most = row.m_friction * pressure;
+            const btScalar r = bounded(row, -most, most);
+            residual = btMax(residual, r * r);
+        }
+    }
+    for (int j = 0; j < rollingCount; ++j) {
+        btSolverConstraint& row = rolling[j];
+        const btScalar pressure = contacts[row.m_frictionIndex].m_appliedImpulse;
+        if (pressure > 0) {
+            btScalar most = row.m_friction * pressure;
+            if (most > row.m_friction) {
+                most = row.m_friction;
+            }
+            const btScalar r = turn(row, -most, most);
+            residual = btMax(residual, r * r);
+        }
+    }
+    return residual;
+}
+
 btScalar PresizedConstraintSolver::solveSingleIteration(
     int iteration, btCollisionObject** bodies, int bodyCount, btPersistentManifold** manifolds,
     int manifoldCount, btTypedConstraint** constraints, int constraintCount,
@@ -201,15 +208,8 @@ btScalar PresizedConstraintSolver::solveSingleIteration(
     if (iteration >= info.m_numIterations) {
         return 0;
     }
-    // The pools are read through plain pointers: the rows' SSE stores may alias anything, so
-    // through the arrays every row would load the arrays' sizes and data again.
     btSolverBody* const solverBodies = Data(m_tmpSolverBodyPool);
     return SolveRowsInOrder(
-        Data(m_tmpSolverContactConstraintPool), Data(m_orderTmpConstraintPool),
-        m_tmpSolverContactConstraintPool.size(), Data(m_tmpSolverContactFrictionConstraintPool),
-        Data(m_orderFrictionConstraintPool), m_tmpSolverContactFrictionConstraintPool.size(),
-        Data(m_tmpSolverContactRollingFrictionConstraintPool),
-        m_tmpSolverContactRollingFrictionConstraintPool.size(),
         [solverBodies](btSolverConstraint& row) {
             return SolveContactRow(solverBodies[row.m_solverBodyIdA],
                                    solverBodies[row.m_solverBodyIdB], row);
@@ -325,11 +325,6 @@ template <bool InOrder>
 btScalar PresizedConstraintSolver::SolvePackedRows() {
     PackedBody* const bodies = packedVelocities_.data();
     return SolveRowsInOrder(
-        Data(m_tmpSolverContactConstraintPool), Data(m_orderTmpConstraintPool),
-        m_tmpSolverContactConstraintPool.size(), Data(m_tmpSolverContactFrictionConstraintPool),
-        Data(m_orderFrictionConstraintPool), m_tmpSolverContactFrictionConstraintPool.size(),
-        Data(m_tmpSolverContactRollingFrictionConstraintPool),
-        m_tmpSolverContactRollingFrictionConstraintPool.size(),
         [bodies](btSolverConstraint& row) { return SolvePackedContact(bodies, row); },
         [bodies](btSolverConstraint& row, btScalar lower, btScalar upper) {
             return SolvePackedBounded<InOrder>(bodies, row, lower, upper);

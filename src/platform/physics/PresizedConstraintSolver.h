@@ -69,6 +69,10 @@ private:
     bool Pack();
     /// The split-impulse passes with the packed bodies.
     void PushApartPacked(const btContactSolverInfo& info);
+    /// One iteration over this step's rows in Bullet's order, each solved by the given row
+    /// solve; returns Bullet's residual.
+    template <class Contact, class Bounded, class Turn>
+    btScalar SolveRowsInOrder(Contact contact, Bounded bounded, Turn turn);
     /// One iteration over the rows with the packed bodies; returns Bullet's residual.
     btScalar SolvePackedIteration();
     /// SolvePackedIteration, with the friction rows' limits known to be in order when InOrder.
