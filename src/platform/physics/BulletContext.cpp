@@ -177,9 +177,8 @@ BulletContext::BulletContext(const PhysicsSettings& settings) {
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
     solver_ =
         std::make_unique<PresizedConstraintSolver>(settings.expectedBodies, settings.expectedPairs);
-    world_ = std::make_unique<SleepAwareDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                       solver_.get(), configuration_.get(),
-                                                       settings);
+    world_ = std::make_unique<SleepAwareDynamicsWorld>(
+        dispatcher_.get(), broadphase_.get(), solver_.get(), configuration_.get(), settings);
     // Only moving objects need their bounds refreshed; the world refreshes moved statics itself.
     world_->setForceUpdateAllAabbs(false);
     // Bodies and the colliders that are objects of their own.
@@ -211,6 +210,10 @@ BulletContext::~BulletContext() {
 }
 
 btDiscreteDynamicsWorld& BulletContext::World() const {
+    return *world_;
+}
+
+SleepAwareDynamicsWorld& BulletContext::SleepAwareWorld() const {
     return *world_;
 }
 

@@ -40,6 +40,8 @@ public:
     BulletContext& operator=(const BulletContext&) = delete;
 
     [[nodiscard]] btDiscreteDynamicsWorld& World() const;
+    /// The same world, with its own sleep rule.
+    [[nodiscard]] SleepAwareDynamicsWorld& SleepAwareWorld() const;
     [[nodiscard]] btCollisionDispatcher& Dispatcher() const { return *dispatcher_; }
     [[nodiscard]] btBroadphaseInterface& Broadphase() const { return *broadphase_; }
     /// Shape of a body that has no solid collider.

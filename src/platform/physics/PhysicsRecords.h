@@ -18,6 +18,24 @@ namespace engine {
 inline constexpr std::uint32_t kNoSlot = UINT32_MAX;
 
 /// What a PhysicsWorld keeps per body slot. Empty (no `body`) while the slot is free.
+/// How a body or a static collider was moved by hand since the last step: from where, and by
+/// what rigid move in world space. Things moved alike carry what rests among them along with
+/// them, asleep or not (a turning board and its beads).
+struct MoveNote {
+    /// The world's move stamp when last moved; another value: not moved since the last step.
+    std::uint64_t stamp = 0;
+    /// The pose before the first move since the last step.
+    btTransform from = btTransform::getIdentity();
+    /// The whole move, from `from` to the pose now.
+    btTransform delta = btTransform::getIdentity();
+    /// Which of the world's distinct moves since the last step it is (PhysicsWorld::MoveGroup).
+    std::uint32_t group = 0;
+    /// For a body, while the step begins: a small move, and every solid neighbour looked at so
+    /// far moved alike; and whether it has any.
+    bool alike = true;
+    bool touches = false;
+};
+
 struct BodyRecord {
     BodyId id;
     std::unique_ptr<btRigidBody> body;
@@ -55,6 +73,8 @@ struct BodyRecord {
     bool queued = false;
     /// Velocity before the step resolved its contacts, for contact events.
     btVector3 contactVelocity{0, 0, 0};
+    /// A move since the last step (see PhysicsWorld::NoteMove).
+    MoveNote move;
     std::uint64_t userData = 0;
 };
 
@@ -77,6 +97,8 @@ struct ColliderRecord {
     bool enabled = true;
     /// True while `object` is in Bullet's world.
     bool inWorld = false;
+    /// A move of a static solid collider since the last step (see PhysicsWorld::NoteMove).
+    MoveNote move;
 };
 
 }  // namespace engine

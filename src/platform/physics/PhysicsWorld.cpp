@@ -112,8 +112,9 @@ void PhysicsWorld::Step(PhysicsEventListener* listener) {
         throw std::logic_error("PhysicsWorld::Step called from inside a physics event handler");
     }
     bullet_->RemoveRetired();
-    PrepareBodies();
     BoundStaleSleepers();
+    SettleMoves();
+    PrepareBodies();
     const float substep = settings_.fixedStep / static_cast<float>(settings_.substeps);
     for (int i = 0; i < settings_.substeps; ++i) {
         PrepareSubstep(i);

@@ -79,7 +79,9 @@ public:
     [[nodiscard]] std::vector<ColliderId> GetColliders(BodyId body) const;
 
     [[nodiscard]] PhysicsPose GetPose(BodyId body) const;
-    /// Teleports the body, keeping its velocity, and wakes it.
+    /// Teleports the body, keeping its velocity, and wakes it: at once when it jumps (0.1 units
+    /// or more since the last step), else as the next step begins, unless everything solid it
+    /// touches was moved alike since the last step (a turning board carrying its beads).
     void SetPose(BodyId body, const PhysicsPose& pose);
     /// Moves a kinematic body to `pose` over the next step, so that it pushes and carries what
     /// it meets with the matching velocity. On a dynamic body it acts as SetPose.
@@ -229,6 +231,24 @@ private:
     void WakeBodiesTouching(const btCollisionObject& object);
     void ReaddEverything();
 
+    // Moves by hand (PhysicsWorldCarry.cpp)
+    /// Notes a move of a dynamic body since the last step (its pose before it: `before`);
+    /// whether it wakes is settled as the step begins, unless it jumped.
+    void NoteMove(BodyRecord& body, const btTransform& before);
+    /// Notes a move of a static solid collider, its new pose already in the record; false
+    /// when it jumped, which wakes what it leaves and reaches at once.
+    [[nodiscard]] bool NoteMove(ColliderRecord& collider);
+    void MarkMoved(std::uint32_t watch);
+    /// The number of the moves alike with `delta` since the last step.
+    [[nodiscard]] std::uint32_t MoveGroup(const btTransform& delta);
+    /// Whether `object` was moved since the last step by a move of `group`.
+    [[nodiscard]] bool MovedAlike(const btCollisionObject& object, std::uint32_t group) const;
+    /// As a step begins: a body moved by hand together with every solid thing it touches is
+    /// carried, asleep or not, its sleep window with it; any other moved body wakes and starts
+    /// its sleep time again. What a static collider's small move reaches or leaves wakes,
+    /// unless moved alike.
+    void SettleMoves();
+
     // Events (PhysicsWorldEvents.cpp)
     void EndPairs(ColliderId collider);
     void CollectPairs();
@@ -278,6 +298,14 @@ private:
     /// looks at what they overlap, and asleep again after it (nothing changes until one moves).
     std::vector<ColliderId> wokenTriggers_;
     std::vector<MovedBody> movedBodies_;
+    /// Slots of the bodies and static colliders moved a little by hand since the last step,
+    /// the same marked by their watch numbers (WatchOf), and the stamp of those moves' notes.
+    std::vector<std::uint32_t> movedByHand_;
+    std::vector<std::uint32_t> movedColliders_;
+    std::vector<std::uint8_t> moveMarks_;
+    /// The distinct moves since the last step, by MoveGroup number.
+    std::vector<btTransform> moveGroups_;
+    std::uint64_t moveStamp_ = 1;
     /// Slots of bodies with a force, torque or kinematic target for the next step.
     std::vector<std::uint32_t> pushedBodies_;
     /// Bodies and collider objects whose Bullet bounds are stale (see MarkBoundsStale); the

@@ -323,12 +323,19 @@ void PhysicsWorld::SetPose(BodyId id, const PhysicsPose& pose) {
         return;
     }
     btRigidBody& body = *record->body;
+    const btTransform before = body.getWorldTransform();
     body.setCenterOfMassTransform(ToBullet(CheckedPose("PhysicsWorld::SetPose", pose)));
     record->hasTarget = false;
-    if (record->enabled) {
+    if (record->enabled && !record->kinematic) {
+        // Woken, or carried with what it touches, as the step begins.
         MarkBoundsStale(*record);
+        NoteMove(*record, before);
+    } else {
+        if (record->enabled) {
+            MarkBoundsStale(*record);
+        }
+        body.activate(true);
     }
-    body.activate(true);
     SyncAttachedTriggers(*record);
 }
 

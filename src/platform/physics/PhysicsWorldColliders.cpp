@@ -291,10 +291,17 @@ void PhysicsWorld::SetColliderPose(ColliderId id, const PhysicsPose& pose) {
         }
         return;
     }
-    WakeBodiesTouching(*record->object);
+    // What it leaves and what it reaches wake: at once when it jumps, else as the step begins,
+    // unless moved alike (a turning board's beads; see SettleMoves).
+    const bool jump = !NoteMove(*record);
+    if (jump) {
+        WakeBodiesTouching(*record->object);
+    }
     record->object->setWorldTransform(WorldTransform(*record));
     bullet_->World().updateSingleAabb(record->object.get());
-    WakeBodiesTouching(*record->object);
+    if (jump) {
+        WakeBodiesTouching(*record->object);
+    }
 }
 
 PhysicsPose PhysicsWorld::GetColliderWorldPose(ColliderId id) const {

@@ -344,6 +344,12 @@ bool SleepAwareDynamicsWorld::MarkAwakeManifolds(int manifolds) {
     return true;
 }
 
+void SleepAwareDynamicsWorld::CarryWindow(const btCollisionObject& body, const btTransform& delta) {
+    if (SleepWindow* window = WindowOf(body)) {
+        window->start = delta * window->start;
+    }
+}
+
 void SleepAwareDynamicsWorld::updateActivationState(btScalar timeStep) {
     sleepers_ = 0;
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {

@@ -57,6 +57,10 @@ public:
     /// along the whole list).
     void RemoveRetiredObjects(const std::vector<std::unique_ptr<btCollisionObject>>& objects);
 
+    /// Moves the body's sleep window by `delta` (a move in world space): a body carried along
+    /// with everything it rests on keeps the time it has been still.
+    void CarryWindow(const btCollisionObject& body, const btTransform& delta);
+
     /// Whether the body in `slot` fell asleep at the end of a step since the last call: it
     /// moved in that step although it is asleep now.
     [[nodiscard]] bool TakeFellAsleep(int slot);
