@@ -106,6 +106,25 @@ struct PhysicsTestContext {
         return world.CreateCollider(floor);
     }
 
+    /// Four static walls around the origin, their centres `at` from it along x and z, each
+    /// `halfLength` long and `halfThickness` thick either side, and standing on y = 0 to twice
+    /// `halfHeight`; in the order +z, -z, +x, -x.
+    std::vector<ColliderId> Walls(float at, float halfLength, float halfHeight,
+                                  float halfThickness) {
+        std::vector<ColliderId> walls;
+        for (int side = 0; side < 4; ++side) {
+            ColliderDesc wall;
+            const bool alongX = side < 2;
+            const float sign = side % 2 == 0 ? 1.0f : -1.0f;
+            wall.shape = ShapeDesc::Box(alongX ? Vec3{halfLength, halfHeight, halfThickness}
+                                               : Vec3{halfThickness, halfHeight, halfLength});
+            wall.pose.position =
+                alongX ? Vec3{0, halfHeight, sign * at} : Vec3{sign * at, halfHeight, 0};
+            walls.push_back(world.CreateCollider(wall));
+        }
+        return walls;
+    }
+
     /// A static box trigger.
     ColliderId BoxTrigger(Vec3 center, Vec3 half, Quat rotation = {}) {
         ColliderDesc trigger;

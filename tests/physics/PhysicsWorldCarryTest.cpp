@@ -20,13 +20,8 @@ struct TurningTray {
 
     explicit TurningTray(PhysicsTestContext& context) : t(context) {
         parts.push_back(t.Floor(0, {1, 0.25f, 1}));
-        for (int side = 0; side < 4; ++side) {
-            ColliderDesc wall;
-            const bool alongX = side < 2;
-            const float sign = side % 2 == 0 ? 1.0f : -1.0f;
-            wall.shape = ShapeDesc::Box(alongX ? Vec3{1, 0.3f, 0.05f} : Vec3{0.05f, 0.3f, 1});
-            wall.pose.position = alongX ? Vec3{0, 0.3f, sign * 0.95f} : Vec3{sign * 0.95f, 0.3f, 0};
-            parts.push_back(t.world.CreateCollider(wall));
+        for (ColliderId wall : t.Walls(0.95f, 1, 0.3f, 0.05f)) {
+            parts.push_back(wall);
         }
     }
 

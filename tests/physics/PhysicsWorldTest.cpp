@@ -18,14 +18,7 @@ constexpr float kRadius = 0.1f;
 // apart, the way the game spawns them; beads have continuous collision on.
 std::vector<BodyId> DropPile(PhysicsTestContext& t, int count) {
     t.Floor(0, {1.5f, 0.25f, 1.5f});
-    for (int side = 0; side < 4; ++side) {
-        ColliderDesc wall;
-        const bool alongX = side < 2;
-        const float sign = side % 2 == 0 ? 1.0f : -1.0f;
-        wall.shape = ShapeDesc::Box(alongX ? Vec3{1.1f, 1, 0.1f} : Vec3{0.1f, 1, 1.1f});
-        wall.pose.position = alongX ? Vec3{0, 1, sign * 1.1f} : Vec3{sign * 1.1f, 1, 0};
-        (void)t.world.CreateCollider(wall);
-    }
+    (void)t.Walls(1.1f, 1.1f, 1, 0.1f);
     std::vector<BodyId> beads;
     for (int i = 0; i < count; ++i) {
         const int layer = i / 25;

@@ -44,14 +44,7 @@ BodyId Bead(PhysicsTestContext& t, Vec3 position, Vec3 velocity = {}, float drag
 // 0.22 apart, the way the game spawns them.
 std::vector<BodyId> DeepPile(PhysicsTestContext& t, int layers) {
     t.Floor(0, {1.5f, 0.25f, 1.5f});
-    for (int side = 0; side < 4; ++side) {
-        ColliderDesc wall;
-        const bool alongX = side < 2;
-        const float sign = side % 2 == 0 ? 1.0f : -1.0f;
-        wall.shape = ShapeDesc::Box(alongX ? Vec3{1.1f, 2, 0.1f} : Vec3{0.1f, 2, 1.1f});
-        wall.pose.position = alongX ? Vec3{0, 2, sign * 1.1f} : Vec3{sign * 1.1f, 2, 0};
-        (void)t.world.CreateCollider(wall);
-    }
+    (void)t.Walls(1.1f, 1.1f, 2, 0.1f);
     std::vector<BodyId> beads;
     for (int layer = 0; layer < layers; ++layer) {
         // A small offset per layer so that the stack does not balance on itself.
@@ -101,14 +94,7 @@ TEST(SleepAwareDynamicsWorld, APileOfHalfSizeBeadsSevenLayersDeepFallsAsleep) {
     constexpr float kSmall = 0.05f;
     PhysicsTestContext t(GameSettings());
     t.Floor(0, {1, 0.25f, 1});
-    for (int side = 0; side < 4; ++side) {
-        ColliderDesc wall;
-        const bool alongX = side < 2;
-        const float sign = side % 2 == 0 ? 1.0f : -1.0f;
-        wall.shape = ShapeDesc::Box(alongX ? Vec3{0.35f, 1, 0.1f} : Vec3{0.1f, 1, 0.35f});
-        wall.pose.position = alongX ? Vec3{0, 1, sign * 0.35f} : Vec3{sign * 0.35f, 1, 0};
-        (void)t.world.CreateCollider(wall);
-    }
+    (void)t.Walls(0.35f, 0.35f, 1, 0.1f);
     std::vector<BodyId> beads;
     for (int layer = 0; layer < 12; ++layer) {
         const float shift = 0.01f * static_cast<float>(layer % 2);
