@@ -155,8 +155,9 @@ public:
     void SetColliderEnabled(ColliderId collider, bool enabled);
     /// Pose relative to the body, or the world pose of a static collider.
     [[nodiscard]] PhysicsPose GetColliderPose(ColliderId collider) const;
-    /// Sets the pose relative to the body, or moves a static collider (waking what it leaves
-    /// and what it reaches).
+    /// Sets the pose relative to the body, or moves a static collider, waking what it leaves
+    /// and what it reaches: at once when it jumps (as SetPose), else as the next step begins,
+    /// except bodies moved alike since the last step.
     void SetColliderPose(ColliderId collider, const PhysicsPose& pose);
     /// Where the collider is in the world.
     [[nodiscard]] PhysicsPose GetColliderWorldPose(ColliderId collider) const;
@@ -246,8 +247,10 @@ private:
     /// As a step begins: a body moved by hand together with every solid thing it touches is
     /// carried, asleep or not, its sleep window with it; any other moved body wakes and starts
     /// its sleep time again. What a static collider's small move reaches or leaves wakes,
-    /// unless moved alike.
+    /// unless moved alike. Looked at only when a sleeper or a static collider moved.
     void SettleMoves();
+    /// Forgets the moves since the last step.
+    void EndMoves();
 
     // Events (PhysicsWorldEvents.cpp)
     void EndPairs(ColliderId collider);
@@ -303,6 +306,8 @@ private:
     std::vector<std::uint32_t> movedByHand_;
     std::vector<std::uint32_t> movedColliders_;
     std::vector<std::uint8_t> moveMarks_;
+    /// Whether a sleeping body was among the bodies moved.
+    bool sleeperMoved_ = false;
     /// The distinct moves since the last step, by MoveGroup number.
     std::vector<btTransform> moveGroups_;
     std::uint64_t moveStamp_ = 1;

@@ -81,6 +81,8 @@ void PhysicsWorld::NoteMove(BodyRecord& body, const btTransform& before) {
     body.move.group = MoveGroup(body.move.delta);
     if (!withinReach) {
         body.body->activate(true);
+    } else if (!body.body->isActive()) {
+        sleeperMoved_ = true;
     }
 }
 
@@ -109,8 +111,15 @@ bool PhysicsWorld::MovedAlike(const btCollisionObject& object, std::uint32_t gro
 }
 
 void PhysicsWorld::SettleMoves() {
-    if (movedByHand_.empty() && movedColliders_.empty()) {
-        ++moveStamp_;
+    if (movedColliders_.empty() && !sleeperMoved_) {
+        // Only awake bodies moved, among other awake or kinematic things (beads in the moving
+        // tube): they start their sleep time again, as any move by hand does.
+        for (std::uint32_t slot : movedByHand_) {
+            if (bodies_[slot].body != nullptr) {
+                bodies_[slot].body->activate(true);
+            }
+        }
+        EndMoves();
         return;
     }
     // Bounds are up to date here (sleepers were bounded for the step, moved colliders when
@@ -176,6 +185,10 @@ void PhysicsWorld::SettleMoves() {
         }
         record.move.stamp = 0;  // settled once, should its slot be listed twice
     }
+    EndMoves();
+}
+
+void PhysicsWorld::EndMoves() {
     for (std::uint32_t slot : movedByHand_) {
         moveMarks_[2 * slot] = 0;
     }
@@ -185,6 +198,7 @@ void PhysicsWorld::SettleMoves() {
     movedByHand_.clear();
     movedColliders_.clear();
     moveGroups_.clear();
+    sleeperMoved_ = false;
     ++moveStamp_;
 }
 
