@@ -57,6 +57,23 @@ std::vector<TriggerPhase> Phases(const RecordingListener& events, ColliderId tri
 }
 
 // One enter, then only stays, then one leave as the last event.
+// A kinematic body at `position` carrying a capsule trigger, as the game's tube.
+struct Tube {
+    BodyId body;
+    ColliderId trigger;
+};
+Tube KinematicTube(PhysicsTestContext& t, Vec3 position) {
+    BodyDesc desc;
+    desc.isKinematic = true;
+    desc.pose.position = position;
+    const BodyId body = t.world.CreateBody(desc);
+    ColliderDesc suction;
+    suction.shape = ShapeDesc::Capsule(0.3f, 1.0f);
+    suction.body = body;
+    suction.isTrigger = true;
+    return {body, t.world.CreateCollider(suction)};
+}
+
 void ExpectEnterStaysLeave(const std::vector<TriggerPhase>& phases) {
     ASSERT_GE(phases.size(), 3u);
     EXPECT_EQ(phases.front(), TriggerPhase::Enter);
@@ -388,15 +405,7 @@ TEST(PhysicsWorldTriggers, ATriggerOnAMovingKinematicBodyFindsWhatItPassesOver) 
     PhysicsTestContext t;
     t.Floor(0);
     const BodyId ball = t.Ball({1, 0.1f, 0});
-    BodyDesc tubeDesc;
-    tubeDesc.isKinematic = true;
-    tubeDesc.pose.position = {-1, 0.6f, 0};
-    const BodyId tube = t.world.CreateBody(tubeDesc);
-    ColliderDesc suction;
-    suction.shape = ShapeDesc::Capsule(0.3f, 1.0f);
-    suction.body = tube;
-    suction.isTrigger = true;
-    const ColliderId trigger = t.world.CreateCollider(suction);
+    const auto [tube, trigger] = KinematicTube(t, {-1, 0.6f, 0});
     for (int i = 1; i <= 60; ++i) {
         t.world.MoveKinematic(tube, {{-1 + 3.0f * static_cast<float>(i) / 60, 0.6f, 0}, {}});
         t.Step();
@@ -777,16 +786,8 @@ TEST(PhysicsWorldSubsteps, AStepOfSeveralSubstepsReportsAsOne) {
         const BodyId dropped = t.Ball({-2, 0.6f, 0});
         const BodyId flying = FreeBody(t.world, ShapeDesc::Sphere(0.1f), {-1, 1.5f, 2}, {3, 0, 0});
         const ColliderId gate = t.BoxTrigger({0, 1.5f, 2}, {0.25f, 0.25f, 0.25f});
-        BodyDesc tubeDesc;
-        tubeDesc.isKinematic = true;
-        tubeDesc.pose.position = {1, 0.6f, -2};
-        const BodyId tube = t.world.CreateBody(tubeDesc);
+        const auto [tube, tubeTrigger] = KinematicTube(t, {1, 0.6f, -2});
         const BodyId resting = t.Ball({2.5f, 0.1f, -2});
-        ColliderDesc suction;
-        suction.shape = ShapeDesc::Capsule(0.3f, 1.0f);
-        suction.body = tube;
-        suction.isTrigger = true;
-        const ColliderId tubeTrigger = t.world.CreateCollider(suction);
         for (int i = 1; i <= 240; ++i) {
             if (i <= 60) {
                 t.world.MoveKinematic(tube,
