@@ -17,7 +17,6 @@ namespace engine {
 /// Marks "no slot" in the records.
 inline constexpr std::uint32_t kNoSlot = UINT32_MAX;
 
-/// What a PhysicsWorld keeps per body slot. Empty (no `body`) while the slot is free.
 /// How a body or a static collider was moved by hand since the last step: from where, and by
 /// what rigid move in world space. Things moved alike carry what rests among them along with
 /// them, asleep or not (a turning board and its beads).
@@ -36,6 +35,7 @@ struct MoveNote {
     bool touches = false;
 };
 
+/// What a PhysicsWorld keeps per body slot. Empty (no `body`) while the slot is free.
 struct BodyRecord {
     BodyId id;
     std::unique_ptr<btRigidBody> body;

@@ -112,7 +112,7 @@ void PhysicsWorld::Step(PhysicsEventListener* listener) {
         throw std::logic_error("PhysicsWorld::Step called from inside a physics event handler");
     }
     bullet_->RemoveRetired();
-    BoundStaleSleepers();
+    RefreshStaleBounds(/*sleepersOnly=*/true);  // Bullet's step bounds the awake ones
     SettleMoves();
     PrepareBodies();
     const float substep = settings_.fixedStep / static_cast<float>(settings_.substeps);
@@ -144,34 +144,18 @@ void PhysicsWorld::MarkBoundsStale(const ColliderRecord& collider) {
     }
 }
 
-void PhysicsWorld::RefreshStaleBounds() const {
-    btDiscreteDynamicsWorld& world = bullet_->World();
-    for (BodyId id : staleBodies_) {
-        if (const BodyRecord* record = Find(id); record != nullptr && record->enabled) {
-            world.updateSingleAabb(record->body.get());
-        }
-    }
-    staleBodies_.clear();
-    for (ColliderId id : staleColliders_) {
-        if (const ColliderRecord* record = Find(id); record != nullptr && record->inWorld) {
-            world.updateSingleAabb(record->object.get());
-        }
-    }
-    staleColliders_.clear();
-}
-
-void PhysicsWorld::BoundStaleSleepers() {
+void PhysicsWorld::RefreshStaleBounds(bool sleepersOnly) const {
     btDiscreteDynamicsWorld& world = bullet_->World();
     for (BodyId id : staleBodies_) {
         const BodyRecord* record = Find(id);
-        if (record != nullptr && record->enabled && !record->body->isActive()) {
+        if (record != nullptr && record->enabled && !(sleepersOnly && record->body->isActive())) {
             world.updateSingleAabb(record->body.get());
         }
     }
     staleBodies_.clear();
     for (ColliderId id : staleColliders_) {
         const ColliderRecord* record = Find(id);
-        if (record != nullptr && record->inWorld && !record->object->isActive()) {
+        if (record != nullptr && record->inWorld && !(sleepersOnly && record->object->isActive())) {
             world.updateSingleAabb(record->object.get());
         }
     }

@@ -30,6 +30,7 @@ namespace engine {
 class BulletContext;
 struct BodyRecord;
 struct ColliderRecord;
+struct MoveNote;
 
 /// Every layer, for query masks.
 inline constexpr std::uint32_t kAllLayers = UINT32_MAX;
@@ -230,6 +231,9 @@ private:
     void Refilter(btCollisionObject& object, std::uint32_t group, std::uint32_t mask);
     void DestroyColliderSlot(std::uint32_t slot);
     void WakeBodiesTouching(const btCollisionObject& object);
+    /// What WakeBodiesTouching does to each thing it finds: a dynamic body wakes (unless moved
+    /// alike with `unlessAlike`), a static trigger wakes for a step.
+    void WakeTouched(btCollisionObject& other, const MoveNote* unlessAlike);
     void ReaddEverything();
 
     // Moves by hand (PhysicsWorldCarry.cpp)
@@ -279,10 +283,9 @@ private:
     /// so the bounds are worked out once, there, rather than at every move too.
     void MarkBoundsStale(const BodyRecord& body);
     void MarkBoundsStale(const ColliderRecord& collider);
-    /// Bounds every stale body and collider object now, for a query of the broadphase.
-    void RefreshStaleBounds() const;
-    /// Before a step: bounds the stale ones that are not awake (Bullet's step skips them).
-    void BoundStaleSleepers();
+    /// Bounds the stale bodies and collider objects now: all of them for a query of the
+    /// broadphase, or before a step only those not awake (Bullet's step bounds the others).
+    void RefreshStaleBounds(bool sleepersOnly = false) const;
 
     // Step (PhysicsWorld.cpp)
     void PrepareBodies();

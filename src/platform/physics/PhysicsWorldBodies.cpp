@@ -326,14 +326,12 @@ void PhysicsWorld::SetPose(BodyId id, const PhysicsPose& pose) {
     const btTransform before = body.getWorldTransform();
     body.setCenterOfMassTransform(ToBullet(CheckedPose("PhysicsWorld::SetPose", pose)));
     record->hasTarget = false;
-    if (record->enabled && !record->kinematic) {
-        // Woken, or carried with what it touches, as the step begins.
+    if (record->enabled) {
         MarkBoundsStale(*record);
-        NoteMove(*record, before);
+    }
+    if (record->enabled && !record->kinematic) {
+        NoteMove(*record, before);  // woken, or carried with what it touches, as the step begins
     } else {
-        if (record->enabled) {
-            MarkBoundsStale(*record);
-        }
         body.activate(true);
     }
     SyncAttachedTriggers(*record);

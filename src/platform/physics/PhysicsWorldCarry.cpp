@@ -145,16 +145,7 @@ void PhysicsWorld::SettleMoves() {
         }
         // A static solid collider moved a little: as WakeBodiesTouching, but what moved
         // alike sleeps on.
-        auto* body = btRigidBody::upcast(&other);
-        if (body != nullptr && !body->isStaticOrKinematicObject() &&
-            !MovedAlike(other, collider.move.group)) {
-            body->activate(true);
-        } else if (other.getUserIndex2() == kColliderObject && !other.hasContactResponse()) {
-            ColliderRecord& trigger = colliders_[static_cast<std::size_t>(other.getUserIndex())];
-            if (trigger.body == kNoSlot) {
-                WakeStaticTrigger(trigger);
-            }
-        }
+        WakeTouched(other, &collider.move);
     };
     btBroadphasePairArray& pairs =
         bullet_->Broadphase().getOverlappingPairCache()->getOverlappingPairArray();

@@ -177,26 +177,29 @@ void PhysicsWorld::WakeBodiesTouching(const btCollisionObject& object) {
         PhysicsWorld& world;
         explicit Waker(PhysicsWorld& w) : world(w) {}
         bool process(const btBroadphaseProxy* proxy) override {
-            auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
-            if (other->getUserIndex2() == kRetiredObject) {
-                return true;
-            }
-            if (auto* body = btRigidBody::upcast(other);
-                body && !body->isStaticOrKinematicObject()) {
-                body->activate(true);
-            } else if (other->getUserIndex2() == kColliderObject && !other->hasContactResponse()) {
-                ColliderRecord& trigger =
-                    world.colliders_[static_cast<std::size_t>(other->getUserIndex())];
-                if (trigger.body == kNoSlot) {
-                    world.WakeStaticTrigger(trigger);
-                }
-            }
+            world.WakeTouched(*static_cast<btCollisionObject*>(proxy->m_clientObject), nullptr);
             return true;
         }
     } waker(*this);
     btVector3 low, high;
     object.getCollisionShape()->getAabb(object.getWorldTransform(), low, high);
     bullet_->Broadphase().aabbTest(low, high, waker);
+}
+
+void PhysicsWorld::WakeTouched(btCollisionObject& other, const MoveNote* unlessAlike) {
+    if (other.getUserIndex2() == kRetiredObject) {
+        return;
+    }
+    if (auto* body = btRigidBody::upcast(&other); body && !body->isStaticOrKinematicObject()) {
+        if (unlessAlike == nullptr || !MovedAlike(other, unlessAlike->group)) {
+            body->activate(true);
+        }
+    } else if (other.getUserIndex2() == kColliderObject && !other.hasContactResponse()) {
+        ColliderRecord& trigger = colliders_[static_cast<std::size_t>(other.getUserIndex())];
+        if (trigger.body == kNoSlot) {
+            WakeStaticTrigger(trigger);
+        }
+    }
 }
 
 void PhysicsWorld::DestroyCollider(ColliderId id) {
