@@ -49,10 +49,8 @@ void MagTubeController::Start() {
     engine::Vec2 screen = engine::ScreenOf(scene);
     widthRatio = screen.x > 0 ? referenceWidth / screen.x : 1;
     heightRatio = screen.y > 0 ? referenceHeight / screen.y : 1;
-    if (!gameManager.IsValid()) {
-        if (engine::Object* holder = scene.Find("GameManager"))
-            gameManager = holder->GetComponent<GameManager>();
-    }
+    if (!gameManager.IsValid())
+        gameManager = GameManager::Of(scene);
     if (engine::WorldLabel* label = holdingCountText.Get())
         label->text.clear();
 }
@@ -136,10 +134,8 @@ void MagTubeController::CheckTransformBoundaries() {
 }
 
 GameManager* MagTubeController::Game() {
-    if (!gameManager.IsValid()) {
-        if (engine::Object* holder = GetScene().Find("GameManager"))
-            gameManager = holder->GetComponent<GameManager>();
-    }
+    if (!gameManager.IsValid())
+        gameManager = GameManager::Of(GetScene());
     return gameManager.Get();
 }
 

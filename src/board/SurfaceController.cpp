@@ -9,10 +9,8 @@
 namespace magbeads {
 
 void SurfaceController::Start() {
-    if (gameManager.IsValid())
-        return;
-    if (engine::Object* holder = GetScene().Find("GameManager"))
-        gameManager = holder->GetComponent<GameManager>();
+    if (!gameManager.IsValid())
+        gameManager = GameManager::Of(GetScene());
 }
 
 void SurfaceController::OnCollisionEnter(const engine::Collision& collision) {

@@ -633,6 +633,9 @@ public:
 
     // ---- Services and helpers shared by every concern (GameManagerServices.cpp) -----------
 
+    /// The game of `scene`: the component on the object named "GameManager", or nullptr.
+    [[nodiscard]] static GameManager* Of(const engine::Scene& scene);
+
     /// The scene's services; nullptr when the scene has none registered.
     [[nodiscard]] engine::TweenManager* Tweens() const;
     [[nodiscard]] engine::Store* GetStore() const;

@@ -8,6 +8,11 @@
 
 namespace magbeads {
 
+GameManager* GameManager::Of(const engine::Scene& scene) {
+    const engine::Object* holder = scene.Find(kClassName);
+    return holder ? holder->GetComponent<GameManager>() : nullptr;
+}
+
 engine::TweenManager* GameManager::Tweens() const {
     return GetScene().GetService<engine::TweenManager>();
 }

@@ -12,8 +12,7 @@ void SkinDevAccessTouchArea::Describe(engine::FieldList<SkinDevAccessTouchArea>&
 }
 
 void SkinDevAccessTouchArea::Start() {
-    if (engine::Object* owner = GetScene().Find("GameManager"))
-        gameManager = owner->GetComponent<GameManager>();
+    gameManager = GameManager::Of(GetScene());
 }
 
 void SkinDevAccessTouchArea::Update() {

@@ -24,8 +24,7 @@ void SkinSelectButtonController::Describe(engine::FieldList<SkinSelectButtonCont
 
 void SkinSelectButtonController::Check(const SkinSelectButtonController& button,
                                        engine::CheckContext& ctx) {
-    const engine::Object* owner = ctx.GetScene().Find("GameManager");
-    const GameManager* gm = owner ? owner->GetComponent<GameManager>() : nullptr;
+    const GameManager* gm = GameManager::Of(ctx.GetScene());
     if (gm == nullptr)
         return;
     std::vector<size_t> listedAt;
