@@ -15,6 +15,10 @@
 #include "platform/physics/ShapePairDispatcher.h"
 #include "platform/physics/SleepAwareDynamicsWorld.h"
 
+// The solver, the world subclass and the dispatcher read members of Bullet's classes that are not
+// part of any promise between releases.
+static_assert(BT_BULLET_VERSION == 324, "the physics adaptation is written for Bullet 3.24");
+
 namespace engine {
 
 namespace {

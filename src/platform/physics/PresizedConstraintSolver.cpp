@@ -14,21 +14,13 @@ T* Data(btAlignedObjectArray<T>& array) {
 }
 
 // A vector's x, y and z, its fourth lane zero.
-__m128 Lanes(const btVector3& v) {
-    return _mm_and_ps(rows::Load(v), rows::XyzMask());
-}
-
-// Stores x, y and z, leaving the fourth lane as it was.
-void StoreLanes(btVector3& v, __m128 x) {
-    _mm_storeu_ps(v.m_floats, rows::Blend(rows::XyzMask(), x, rows::Load(v)));
+lanes::Lanes Lanes(const btVector3& v) {
+    return lanes::Xyz(lanes::Load(v));
 }
 
 // Whether each of x, y and z is 0 or 1.
 bool NoughtOrOne(const btVector3& v) {
-    const __m128 x = rows::Load(v);
-    const __m128 either =
-        _mm_or_ps(_mm_cmpeq_ps(x, _mm_setzero_ps()), _mm_cmpeq_ps(x, _mm_set1_ps(1)));
-    return (_mm_movemask_ps(either) & 7) == 7;
+    return lanes::XyzNoughtOrOne(lanes::Load(v));
 }
 
 // Whether no row's friction coefficient is below zero.
@@ -74,14 +66,8 @@ int PresizedConstraintSolver::BodyCapacity() const {
 
 void PresizedConstraintSolver::convertContacts(btPersistentManifold** manifolds, int manifoldCount,
                                                const btContactSolverInfo& info) {
-    if (!OwnContactSetUp(info)) {
-        btSequentialImpulseConstraintSolver::convertContacts(manifolds, manifoldCount, info);
-        DropIdleSpinningRows(0);
-        return;
-    }
-    for (int i = 0; i < manifoldCount; ++i) {
-        ConvertManifold(*manifolds[i], info);
-    }
+    btSequentialImpulseConstraintSolver::convertContacts(manifolds, manifoldCount, info);
+    DropIdleSpinningRows(0);
 }
 
 void PresizedConstraintSolver::DropIdleSpinningRows(int from) {
@@ -157,7 +143,7 @@ void PresizedConstraintSolver::solveGroupCacheFriendlySplitImpulseIterations(
 // squared change, Bullet's residual.
 template <class Contact, class Bounded, class Turn>
 btScalar PresizedConstraintSolver::SolveRowsInOrder(Contact contact, Bounded bounded, Turn turn) {
-    // The pools are read through plain pointers: the rows' SSE stores may alias anything, so
+    // The pools are read through plain pointers: the rows' lane stores may alias anything, so
     // through the arrays every row would load the arrays' sizes and data again.
     btSolverConstraint* const contacts = Data(m_tmpSolverContactConstraintPool);
     const int* const contactOrder = Data(m_orderTmpConstraintPool);
@@ -271,7 +257,7 @@ bool PresizedConstraintSolver::Pack() {
             !(NoughtOrOne(body.m_linearFactor) && NoughtOrOne(body.m_angularFactor))) {
             return false;
         }
-        const __m128 invMass = Lanes(body.m_invMass);
+        const lanes::Lanes invMass = Lanes(body.m_invMass);
         velocities[i].linear = Lanes(body.m_deltaLinearVelocity);
         velocities[i].angular = Lanes(body.m_deltaAngularVelocity);
         velocities[i].invMass = invMass;
@@ -341,10 +327,10 @@ void PresizedConstraintSolver::Unpack() {
     const int bodyCount = m_tmpSolverBodyPool.size();
     for (int i = 0; i < bodyCount; ++i) {
         btSolverBody& body = bodies[i];
-        StoreLanes(body.m_deltaLinearVelocity, velocities[i].linear);
-        StoreLanes(body.m_deltaAngularVelocity, velocities[i].angular);
-        StoreLanes(body.m_pushVelocity, pushes[i].linear);
-        StoreLanes(body.m_turnVelocity, pushes[i].angular);
+        lanes::StoreXyz(body.m_deltaLinearVelocity, velocities[i].linear);
+        lanes::StoreXyz(body.m_deltaAngularVelocity, velocities[i].angular);
+        lanes::StoreXyz(body.m_pushVelocity, pushes[i].linear);
+        lanes::StoreXyz(body.m_turnVelocity, pushes[i].angular);
     }
 }
 

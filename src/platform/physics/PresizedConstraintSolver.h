@@ -9,18 +9,17 @@
 namespace engine {
 
 /// Bullet's sequential-impulse solver, with its per-step pools (solver bodies, contact, friction
-/// and rolling-friction constraints and their orders) reserved up front, its contact rows set up
-/// in one pass a point, and its iterations over contact rows done with inlined SSE rows
-/// (SolverRows.h), both giving Bullet's own numbers.
+/// and rolling-friction constraints and their orders) reserved up front and its iterations over
+/// contact rows done four lanes at a time with inlined rows (SolverRows.h), giving Bullet's own
+/// numbers. The contact rows are Bullet's own set-up.
 ///
 /// Bullet keeps the pools at the largest step met so far, so that without the reservation a long
 /// run grows them, copying each pool as it goes, whenever a board holds more contacts than any
 /// before. Its iterations, as Debian builds it, solve each row with scalar code through a
 /// function pointer, and spend a third of the rolling-friction rows on spinning friction that is
-/// zero for every pair whose colliders have none: those rows are never made (a row held at zero
-/// changes nothing). Steps with joints, or with a random or interleaved row order, take Bullet's
-/// own iterations; contacts with anisotropic friction, their own softness or friction anchors,
-/// and solver modes with other friction directions, take Bullet's own set-up.
+/// zero for every pair whose colliders have none: those rows are dropped after the set-up (a row
+/// held at zero changes nothing). Steps with joints, or with a random or interleaved row order,
+/// take Bullet's own iterations.
 class PresizedConstraintSolver : public btSequentialImpulseConstraintSolver {
 public:
     /// Reserves for `bodies` bodies and `contacts` contact points at once.
@@ -52,12 +51,6 @@ protected:
                                   btIDebugDraw* debugDrawer) override;
 
 private:
-    /// Whether this step's solver mode makes friction directions the own set-up makes.
-    [[nodiscard]] static bool OwnContactSetUp(const btContactSolverInfo& info);
-    /// The solver body of `object`, made on its first contact this step.
-    int SolverBodyId(btCollisionObject& object, btScalar timeStep);
-    /// Adds the rows of one manifold's points, as Bullet's convertContact does.
-    void ConvertManifold(btPersistentManifold& manifold, const btContactSolverInfo& info);
     /// Removes the spinning rows with no spinning friction from rolling row `from` on.
     void DropIdleSpinningRows(int from);
     /// Whether this step's rows are contact, friction and rolling-friction rows alone, in
