@@ -1,14 +1,13 @@
 #include "platform/physics/BoxBoxAlgorithm.h"
 
 #include <BulletCollision/BroadphaseCollision/btDispatcher.h>
+#include <BulletCollision/CollisionDispatch/btBoxBoxDetector.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 
-#include "platform/physics/BoxBoxContacts.h"
 #include "platform/physics/BoxPartingAxis.h"
-#include "platform/physics/ManifoldContact.h"
 
 namespace engine {
 
@@ -19,26 +18,36 @@ BoxBoxAlgorithm::BoxBoxAlgorithm(const btCollisionAlgorithmConstructionInfo& inf
 
 void BoxBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0,
                                        const btCollisionObjectWrapper* body1,
-                                       const btDispatcherInfo& /*info*/, btManifoldResult* result) {
+                                       const btDispatcherInfo& info, btManifoldResult* result) {
     result->setPersistentManifold(manifold_.Get());
     const auto* box0 = static_cast<const btBoxShape*>(body0->getCollisionShape());
     const auto* box1 = static_cast<const btBoxShape*>(body1->getCollisionShape());
     const btTransform& pose0 = body0->getWorldTransform();
     const btTransform& pose1 = body1->getWorldTransform();
-    const btVector3 half0 = box0->getHalfExtentsWithMargin();
-    const btVector3 half1 = box1->getHalfExtentsWithMargin();
-    // The last parting axis alone first: most pairs the broadphase hands over are near but
-    // apart, and an axis that parted them last step mostly still does. Boxes that touched last
-    // step go straight to the contact search, whose axes find them parted if they are.
-    if (partingAxis_ < 0 || !BoxPartingAxis::PartsAlone(partingAxis_, half0, pose0, half1, pose1)) {
-        const BoxBoxContacts contacts = BoxBoxContacts::Find(half0, pose0, half1, pose1);
-        partingAxis_ = contacts.partingAxis;
-        AddContactPoints(*result, contacts.normalOnB, contacts.pointsOnB, contacts.depths,
-                         contacts.count);
+    if (!StillParted(*box0, pose0, *box1, pose1)) {
+        btDiscreteCollisionDetectorInterface::ClosestPointInput input;
+        input.m_transformA = pose0;
+        input.m_transformB = pose1;
+        btBoxBoxDetector detector(box0, box1);
+        detector.getClosestPoints(input, *result, info.m_debugDraw);
+        // Boxes the detector found apart are most likely apart next step too: the axis that
+        // parts them is kept to be asked alone.
+        partingAxis_ = manifold_.Get()->getNumContacts() == 0
+                           ? BoxPartingAxis(box0->getHalfExtentsWithMargin(), pose0,
+                                            box1->getHalfExtentsWithMargin(), pose1)
+                                 .Find()
+                           : -1;
     }
     if (manifold_.Owned()) {
-        RefreshContactPoints(*result);
+        result->refreshContactPoints();
     }
+}
+
+bool BoxBoxAlgorithm::StillParted(const btBoxShape& box0, const btTransform& pose0,
+                                  const btBoxShape& box1, const btTransform& pose1) const {
+    return partingAxis_ >= 0 &&
+           BoxPartingAxis::PartsAlone(partingAxis_, box0.getHalfExtentsWithMargin(), pose0,
+                                      box1.getHalfExtentsWithMargin(), pose1);
 }
 
 }  // namespace engine

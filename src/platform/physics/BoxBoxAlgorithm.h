@@ -3,18 +3,17 @@
 #include "platform/physics/ManifoldAlgorithm.h"
 
 class btCollisionObjectWrapper;
+class btBoxShape;
 class btManifoldResult;
+class btTransform;
 struct btDispatcherInfo;
 
 namespace engine {
 
-/// Contact between two solid boxes: the points of Bullet's box-box detector and those Bullet's
-/// own algorithm keeps, to the bit. The points come from BoxBoxContacts (the detector's own
-/// work without its generic set-up) and each goes into the manifold by AddContactPoint instead
-/// of Bullet's manifold result. The manifold is kept as Bullet keeps it: this step's points
-/// added, older ones refreshed. Most box pairs the broadphase hands over are near but apart: the
-/// axis that parted a pair last is asked first, alone (BoxPartingAxis), and a pair it still
-/// parts needs no contact search.
+/// Contact between two solid boxes: Bullet's box-box detector, except for pairs that an axis
+/// parted when last asked. Most box pairs the broadphase hands over are near but apart, and the
+/// axis that parted a pair mostly still does: it is asked first, alone (BoxPartingAxis), and a
+/// pair it still parts needs no detector.
 class BoxBoxAlgorithm final : public ManifoldAlgorithm {
 public:
     BoxBoxAlgorithm(const btCollisionAlgorithmConstructionInfo& info,
@@ -25,7 +24,12 @@ public:
                           btManifoldResult* result) override;
 
 private:
-    /// The axis that parted the boxes when last asked, -1 before and while they touch.
+    /// Whether the axis that parted the boxes when last asked parts them still.
+    [[nodiscard]] bool StillParted(const btBoxShape& box0, const btTransform& pose0,
+                                   const btBoxShape& box1, const btTransform& pose1) const;
+
+    /// The axis that parted the boxes when the detector last found them apart, -1 before and
+    /// while they touch.
     int partingAxis_ = -1;
 };
 

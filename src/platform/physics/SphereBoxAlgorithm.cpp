@@ -7,8 +7,6 @@
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 
-#include "platform/physics/ManifoldContact.h"
-
 namespace engine {
 
 namespace {
@@ -77,14 +75,14 @@ void SphereBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0,
     if (contact.distance < reach) {
         // The result wants the normal from body 1 towards body 0, and the point on body 1.
         if (sphereIs0) {
-            AddContactPoint(*result, contact.normal, contact.onBox, contact.distance);
+            result->addContactPoint(contact.normal, contact.onBox, contact.distance);
         } else {
-            AddContactPoint(*result, -contact.normal, centre - contact.normal * radius,
-                            contact.distance);
+            result->addContactPoint(-contact.normal, centre - contact.normal * radius,
+                                    contact.distance);
         }
     }
     if (manifold_.Owned() && manifold_.Get()->getNumContacts() > 0) {
-        RefreshContactPoints(*result);
+        result->refreshContactPoints();
     }
 }
 

@@ -5,8 +5,6 @@
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 
-#include "platform/physics/ManifoldContact.h"
-
 namespace engine {
 
 SphereSphereAlgorithm::SphereSphereAlgorithm(const btCollisionAlgorithmConstructionInfo& info,
@@ -31,10 +29,10 @@ void SphereSphereAlgorithm::processCollision(const btCollisionObjectWrapper* bod
         // The normal from body 1 towards body 0, and the point on body 1; centres at one place
         // part along x, as Bullet's own algorithm does.
         const btVector3 normal = length > SIMD_EPSILON ? between / length : btVector3(1, 0, 0);
-        AddContactPoint(*result, normal, centre1 + normal * sphere1.getRadius(), distance);
+        result->addContactPoint(normal, centre1 + normal * sphere1.getRadius(), distance);
     }
     if (manifold_.Owned() && manifold_.Get()->getNumContacts() > 0) {
-        RefreshContactPoints(*result);
+        result->refreshContactPoints();
     }
 }
 
