@@ -1,7 +1,4 @@
 #include <gtest/gtest.h>
-
-#if MAGBEADS_HAS_DESKTOP
-
 #include <SDL.h>
 
 #include <sstream>
@@ -57,5 +54,3 @@ TEST_F(SdlAudioOutputTest, OpensADeviceAndTakesOverlappingPlaysUntilClosed) {
 
 }  // namespace
 }  // namespace engine
-
-#endif
