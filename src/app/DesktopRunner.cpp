@@ -10,6 +10,7 @@
 #include "app/SceneWatcher.h"
 #include "platform/audio/RecordingAudioOutput.h"
 #include "platform/components/PhysicsSystem.h"
+#include "platform/core/Diagnostics.h"
 #include "platform/runtime/BuildRenderList.h"
 #include "platform/sdk/LocalHaptics.h"
 #include "platform/sdl/GlRenderer.h"
@@ -111,9 +112,9 @@ private:
 std::unique_ptr<GameApp> Rebuild(const Options& o, const std::string& path) {
     auto next = GameApp::Create(o, std::cerr);
     if (!next)
-        std::cerr << "magbeads: --watch: " << path << " not loaded; the running scene stays\n";
+        engine::Error() << "--watch: " << path << " not loaded; the running scene stays";
     else
-        std::cerr << "magbeads: --watch: reloaded " << path << '\n';
+        engine::Note() << "--watch: reloaded " << path;
     return next;
 }
 
@@ -129,14 +130,14 @@ int RunDesktop(GameApp& first) {
     std::string error;
     auto window = engine::SdlWindow::Open(ws, &error);
     if (!window) {
-        std::cerr << "magbeads: cannot open a window: " << error << '\n';
+        engine::Error() << "cannot open a window: " << error;
         return 2;
     }
     engine::SdlHaptic haptic;
     std::unique_ptr<GameApp> reloaded;  // outlives the session that plays it
     auto session = std::make_unique<Session>(first, *window, haptic);
     if (!session->Error().empty()) {
-        std::cerr << "magbeads: " << session->Error() << '\n';
+        engine::Error() << session->Error();
         return 2;
     }
     std::unique_ptr<SceneWatcher> watcher;
@@ -158,7 +159,7 @@ int RunDesktop(GameApp& first) {
                 reloaded = std::move(next);
                 session = std::make_unique<Session>(*reloaded, *window, haptic);
                 if (!session->Error().empty()) {
-                    std::cerr << "magbeads: " << session->Error() << '\n';
+                    engine::Error() << session->Error();
                     return 2;
                 }
             }
@@ -200,7 +201,7 @@ int RunDesktop(GameApp& first) {
         renderer.Draw(list);
         if (shotDue) {
             if (!renderer.Screenshot(o.screenshotPath, &error)) {
-                std::cerr << "magbeads: --screenshot: " << error << '\n';
+                engine::Error() << "--screenshot: " << error;
                 return 2;
             }
             return 0;

@@ -9,6 +9,7 @@
 #include "scene/SceneLoader.h"
 #ifdef MAGBEADS_HAS_DESKTOP
 #include "app/DesktopRunner.h"
+#include "platform/core/Diagnostics.h"
 #endif
 
 int main(int argc, char** argv) {
@@ -16,7 +17,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     ParsedCommandLine parsed = ParseCommandLine(args);
     if (!parsed.error.empty()) {
-        std::cerr << "magbeads: " << parsed.error << "\n\n" << UsageText();
+        engine::Error() << parsed.error;
+        std::cerr << '\n' << UsageText();
         return 2;
     }
     const Options& o = parsed.options;
@@ -40,7 +42,7 @@ int main(int argc, char** argv) {
 #ifdef MAGBEADS_HAS_DESKTOP
     return RunDesktop(*app);
 #else
-    std::cerr << "magbeads: built without a window; use --headless\n";
+    engine::Error() << "built without a window; use --headless";
     return 2;
 #endif
 }

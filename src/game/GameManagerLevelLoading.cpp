@@ -1,4 +1,3 @@
-#include <iostream>
 
 #include "board/BoardController.h"
 #include "board/MagTubeController.h"
@@ -6,6 +5,7 @@
 #include "game/GameManager.h"
 #include "platform/components/MeshRenderer.h"
 #include "platform/components/Physics.h"
+#include "platform/core/Diagnostics.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Screen.h"
 
@@ -44,8 +44,8 @@ int WrapIndex(int index, size_t count, const char* what) {
     if (n == 0 || (index >= 0 && index < n))
         return index;
     int wrapped = ((index % n) + n) % n;
-    std::cerr << "magbeads: " << what << " " << index << " is outside the " << n
-              << " entries; using " << wrapped << "\n";
+    engine::Warn() << what << " " << index << " is outside the " << n << " entries; using "
+                   << wrapped;
     return wrapped;
 }
 
@@ -88,7 +88,7 @@ void GameManager::LoadLevel() {
     ChooseLevel();
     LevelController* level = currentLevel.Get();
     if (level == nullptr) {
-        std::cerr << "magbeads: no level to load\n";
+        engine::Warn() << "no level to load";
         return;
     }
 
@@ -210,8 +210,8 @@ void GameManager::ChooseLevel() {
 
     bool bonus = ReadSaved(SavedKeys::PlayBonusLevel) == 1;
     if (bonus && bonusLevels.empty()) {
-        std::cerr << "magbeads: a bonus level was asked for but there are none; playing the "
-                     "regular level\n";
+        engine::Warn() << "a bonus level was asked for but there are none; playing the "
+                          "regular level";
         WriteSaved(SavedKeys::PlayBonusLevel, 0);
         bonus = false;
     }
@@ -256,8 +256,8 @@ void GameManager::ChooseLevel() {
         if (altAbTestLevelIndex >= 0) {
             index = altAbTestLevelIndex;
             if (index >= static_cast<int>(list.size())) {
-                std::cerr << "magbeads: alternative level " << index << " is past the "
-                          << list.size() << " levels in use; playing level " << c << "\n";
+                engine::Warn() << "alternative level " << index << " is past the " << list.size()
+                               << " levels in use; playing level " << c;
                 index = c;
             }
         }
@@ -320,8 +320,8 @@ void GameManager::LayOutColorButtons() {
             SetUniformScale(FirstChildRect(config.buttonConfigPanel.Get()), kTabletScale);
     }
     if (!matched) {
-        std::cerr << "magbeads: no colour-button layout serves " << n << " colours; keeping layout "
-                  << currentUiButtonConfigID << "\n";
+        engine::Warn() << "no colour-button layout serves " << n << " colours; keeping layout "
+                       << currentUiButtonConfigID;
     }
 }
 

@@ -1,5 +1,4 @@
 #include <functional>
-#include <iostream>
 
 #include "board/BallController.h"
 #include "board/BoardController.h"
@@ -7,6 +6,7 @@
 #include "data/LevelController.h"
 #include "game/GameManager.h"
 #include "platform/components/Rigidbody.h"
+#include "platform/core/Diagnostics.h"
 #include "platform/core/Scene.h"
 
 namespace magbeads {
@@ -26,8 +26,8 @@ public:
             return index;
         int wrapped = n > 0 ? ((index % n) + n) % n : 0;
         if (!reported_) {
-            std::cerr << "magbeads: bead drop " << what << " " << index << " is outside the " << n
-                      << " entries; using " << wrapped << "\n";
+            engine::Warn() << "bead drop " << what << " " << index << " is outside the " << n
+                           << " entries; using " << wrapped;
             reported_ = true;
         }
         return wrapped;
@@ -55,8 +55,8 @@ void GameManager::InstantiateBeads() {
         : ballDropMode == DropMode::SwapFromList ? &SwapDropPointIndexes
                                                  : nullptr;
     if (b == nullptr || !AnyEnabled(*b) || kinds == 0 || (dropList && dropList->empty())) {
-        std::cerr << "magbeads: the level has no enabled compartment, no colours or no drop "
-                     "list; no beads created\n";
+        engine::Warn() << "the level has no enabled compartment, no colours or no drop "
+                          "list; no beads created";
         DelayedCall(kEnableGamePlayDelay, &GameManager::EnableGamePlay);
         return;
     }
@@ -133,7 +133,7 @@ BallController* GameManager::SpawnBead(const engine::Object& prefab, engine::Vec
     PlaceNewBead(*bead, dropPoint, scale, scene.random);
     BallController* ball = bead->GetComponent<BallController>();
     if (ball == nullptr) {
-        std::cerr << "magbeads: bead template " << prefab.name << " has no BallController\n";
+        engine::Warn() << "bead template " << prefab.name << " has no BallController";
         scene.Destroy(bead);
         return nullptr;
     }
@@ -149,7 +149,7 @@ BallController* GameManager::SpawnBead(const engine::Object& prefab, engine::Vec
 void GameManager::DropBallAtPoint(engine::Vec3 dropPoint, BallColor color) {
     const engine::Object* prefab = ballPrefab.Get();
     if (prefab == nullptr) {
-        std::cerr << "magbeads: no bead template for the level's shape; bead not created\n";
+        engine::Warn() << "no bead template for the level's shape; bead not created";
         return;
     }
     BallController* ball = SpawnBead(*prefab, dropPoint, [&](BallController& b) {
@@ -164,7 +164,7 @@ void GameManager::DropBallAtPoint(engine::Vec3 dropPoint, BallColor color) {
 
 void GameManager::DropSkinObjectAtPoint(engine::Vec3 dropPoint, SkinObject skinObject) {
     if (skinObjects.empty()) {
-        std::cerr << "magbeads: no skin objects to create beads from\n";
+        engine::Warn() << "no skin objects to create beads from";
         return;
     }
     const SkinObjectData* data = GetSkinObjectData(skinObject);
@@ -172,8 +172,8 @@ void GameManager::DropSkinObjectAtPoint(engine::Vec3 dropPoint, SkinObject skinO
         data = &skinObjects[0];
     const engine::Object* prefab = data->skinObjectPrefab.Get();
     if (prefab == nullptr) {
-        std::cerr << "magbeads: skin object " << EnumName(data->skinObject)
-                  << " has no template; bead not created\n";
+        engine::Warn() << "skin object " << EnumName(data->skinObject)
+                       << " has no template; bead not created";
         return;
     }
     BallController* ball =

@@ -1,10 +1,9 @@
 // Coin purchases on the skin screen: the random unlock with its animated pick, the deduction of
 // coins, and the coin video.
 
-#include <iostream>
-
 #include "game/GameManager.h"
 #include "platform/components/Tweens.h"
+#include "platform/core/Diagnostics.h"
 #include "platform/core/Scene.h"
 #include "platform/tween/TweenManager.h"
 #include "skins/DesignEvent.h"
@@ -97,8 +96,8 @@ void GameManager::CompleteRandomSelectionProcess() {
 void GameManager::DeductCoinsForPurchase(int purchaseAmount) {
     const std::int32_t stored = ReadSaved(SavedKeys::EarnedCoins);
     if (purchaseAmount < 0 || stored < purchaseAmount) {
-        std::cerr << "magbeads: a purchase of " << purchaseAmount << " coins with " << stored
-                  << " saved was refused\n";
+        engine::Warn() << "a purchase of " << purchaseAmount << " coins with " << stored
+                       << " saved was refused";
         ShowNotEnoughCoins();
         return;
     }

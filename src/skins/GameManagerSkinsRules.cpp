@@ -1,9 +1,9 @@
 // Skin ownership: the lists packs are drawn from, selection and acquisition.
 
 #include <algorithm>
-#include <iostream>
 
 #include "game/GameManager.h"
+#include "platform/core/Diagnostics.h"
 #include "platform/core/Scene.h"
 #include "skins/DesignEvent.h"
 #include "skins/SkinSelectButtonController.h"
@@ -34,8 +34,8 @@ int PickFrom(const std::vector<int>& ids, engine::Random& random) {
 bool GameManager::IsSkinId(int SkinID, const char* operation) const {
     if (SkinID >= 0 && SkinID < static_cast<int>(skinPacks.size()))
         return true;
-    std::cerr << "magbeads: " << operation << ": skin id " << SkinID << " is not one of the "
-              << skinPacks.size() << " skin packs; ignored\n";
+    engine::Warn() << operation << ": skin id " << SkinID << " is not one of the "
+                   << skinPacks.size() << " skin packs; ignored";
     return false;
 }
 

@@ -1,9 +1,8 @@
 // The skin selection screen: building and refreshing the pack buttons, the heads-up badge, and
 // opening and closing the screen.
 
-#include <iostream>
-
 #include "game/GameManager.h"
+#include "platform/core/Diagnostics.h"
 #include "skins/SkinSelectButtonController.h"
 
 namespace magbeads {
@@ -14,8 +13,8 @@ void GameManager::InitSkinsUI() {
         if (button == nullptr)
             continue;
         if (n >= skinPacks.size()) {
-            std::cerr << "magbeads: skin button " << n << " has no pack (there are "
-                      << skinPacks.size() << " skin packs); it stays blank\n";
+            engine::Warn() << "skin button " << n << " has no pack (there are " << skinPacks.size()
+                           << " skin packs); it stays blank";
             continue;
         }
         button->InitButton(*this, static_cast<int>(n), skinPacks[n]);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GameTestContext.h"
+#include "platform/core/Diagnostics.h"
 
 namespace magbeads::test {
 namespace {
@@ -225,11 +226,12 @@ TEST(GameManagerSpawning, EnablesPlayOneSecondAfterTheBeadsOnRealTime) {
 
 TEST(GameManagerSpawning, CreatesNoBeadsWithoutAnEnabledCompartment) {
     SpawnScene s(3, 0, {A, B}, 3);
-    testing::internal::CaptureStderr();
+    engine::DiagnosticsCapture problems;
     s.gm.InstantiateBeads();
-    std::string err = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(s.gm.balls.empty());
-    EXPECT_NE(err.find("no beads"), std::string::npos);
+    ASSERT_EQ(problems.Lines().size(), 1u);
+    EXPECT_EQ(problems.Lines()[0].severity, engine::Severity::Warning);
+    EXPECT_NE(problems.Lines()[0].message.find("no beads"), std::string::npos);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/core/Diagnostics.h"
 #include "platform/core/Scene.h"
 
 namespace engine {
@@ -172,8 +173,7 @@ void Object::SetParent(Object* parent, bool worldPositionStays) {
     if (parent == parent_)
         return;
     for (Object* p = parent; p != nullptr; p = p->parent_) {
-        assert(p != this && "cannot parent an object under itself");
-        if (p == this)
+        if (!Expect(p != this, "cannot parent an object under itself"))
             return;
     }
     bool wasActive = ActiveInHierarchy();

@@ -1,8 +1,8 @@
 #include "platform/sdl/GlRenderer.h"
 
 #include <algorithm>
-#include <iostream>
 
+#include "platform/core/Diagnostics.h"
 #include "platform/render/RenderPng.h"
 #include "platform/sdl/GlCanvasPass.h"
 #include "platform/sdl/GlMeshPass.h"
@@ -115,7 +115,7 @@ void GlRenderer::Report(std::vector<std::string>& fresh) {
     for (std::string& p : fresh) {
         if (std::find(problems_.begin(), problems_.end(), p) != problems_.end())
             continue;
-        std::cerr << "magbeads: cannot draw: " << p << "\n";
+        engine::Error() << "cannot draw: " << p;
         problems_.push_back(std::move(p));
     }
     fresh.clear();

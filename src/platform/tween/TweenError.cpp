@@ -1,11 +1,11 @@
 #include "platform/tween/TweenError.h"
 
-#include <iostream>
+#include "platform/core/Diagnostics.h"
 
 namespace engine {
 
 void ReportTweenError(std::string_view message) {
-    std::cerr << "tween: " << message << '\n';
+    Warn() << "tween: " << message;
 }
 
 }  // namespace engine

@@ -1,5 +1,4 @@
-#include <cstdio>
-
+#include "platform/core/Diagnostics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -17,9 +16,9 @@ std::string_view EnumInfo<FillMethod>::TypeName() {
 }
 template <>
 const std::vector<std::string_view>& EnumInfo<TextAlignment>::Names() {
-    static const std::vector<std::string_view> names{
-        "UpperLeft",  "UpperCenter",  "UpperRight", "MiddleLeft", "MiddleCenter",
-        "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+    static const std::vector<std::string_view> names{"UpperLeft",  "UpperCenter",  "UpperRight",
+                                                     "MiddleLeft", "MiddleCenter", "MiddleRight",
+                                                     "LowerLeft",  "LowerCenter",  "LowerRight"};
     return names;
 }
 template <>
@@ -72,9 +71,8 @@ void Button::Click() {
         const ClassInfo* info = TypeRegistry::Instance().Find(target->ClassName());
         const MethodInfo* m = info ? info->FindMethod(b.method) : nullptr;
         if (m == nullptr) {
-            std::fprintf(stderr, "magbeads: button %s: %s has no operation %s\n",
-                         GetObject().Path().c_str(), std::string(target->ClassName()).c_str(),
-                         b.method.c_str());
+            Warn() << "button " << GetObject().Path() << ": " << target->ClassName()
+                   << " has no operation " << b.method;
             continue;
         }
         m->invoke(target, b.argument);
