@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -62,22 +63,76 @@ TEST(GameManagerSpawning, ABallCountOfZeroCreatesOneBead) {
     EXPECT_EQ(s.gm.droppedBallCounter, 1);
 }
 
-TEST(GameManagerSpawning, SwapDropsThePreviousCompartmentsColour) {
-    SpawnScene s(4, 4, {A, B, C, D}, 7);
-    s.gm.ballDropMode = DropMode::Swap;
-    s.gm.InstantiateBeads();
-    EXPECT_EQ(s.Compartments(), (std::vector<int>{0, 1, 2, 3, 0, 1, 2, 3}));
-    EXPECT_EQ(s.Colours(), (std::vector<BallColor>{D, A, B, C, D, A, B, C}));
-}
+// Where and in which colour each drop mode drops its beads.
+struct DropCase {
+    const char* name;
+    DropMode mode;
+    int compartments;
+    int enabled;
+    std::vector<BallColor> colours;
+    int count;
+    std::vector<int> randomDropPoints = {};
+    std::vector<int> swapDropPoints = {};
+    std::vector<int> droppedAt;
+    /// The colours in drop order; empty where any of the level's colours will do.
+    std::vector<BallColor> dropped = {};
+    /// The drop-point sweep's count afterwards; -1 where it does not matter.
+    int dropPointCounter = -1;
+};
 
-TEST(GameManagerSpawning, RandomWalksEveryCompartmentWhileSweepingTheEnabledOnes) {
-    SpawnScene s(6, 4, {A, B, C, D}, 7);
-    s.gm.ballDropMode = DropMode::Random;
-    s.gm.InstantiateBeads();
-    EXPECT_EQ(s.Compartments(), (std::vector<int>{0, 1, 2, 3, 4, 5, 0, 1}));
-    for (BallColor c : s.Colours())
-        EXPECT_TRUE(c == A || c == B || c == C || c == D);
-    EXPECT_EQ(s.gm.dropPointCounter, 2);
+TEST(GameManagerSpawning, EachDropModePlacesAndColoursItsBeads) {
+    const DropCase cases[] = {
+        {.name = "Swap drops the previous compartment's colour",
+         .mode = DropMode::Swap,
+         .compartments = 4,
+         .enabled = 4,
+         .colours = {A, B, C, D},
+         .count = 7,
+         .droppedAt = {0, 1, 2, 3, 0, 1, 2, 3},
+         .dropped = {D, A, B, C, D, A, B, C}},
+        {.name = "Random walks every compartment while sweeping the enabled ones",
+         .mode = DropMode::Random,
+         .compartments = 6,
+         .enabled = 4,
+         .colours = {A, B, C, D},
+         .count = 7,
+         .droppedAt = {0, 1, 2, 3, 4, 5, 0, 1},
+         .dropPointCounter = 2},
+        {.name = "RandomFromList drops on the listed compartments in turn",
+         .mode = DropMode::RandomFromList,
+         .compartments = 4,
+         .enabled = 4,
+         .colours = {A, B},
+         .count = 6,
+         .randomDropPoints = {2, 0, 3},
+         .droppedAt = {2, 0, 3, 2, 0, 3, 2}},
+        {.name = "SwapFromList takes the colour of the drop step",
+         .mode = DropMode::SwapFromList,
+         .compartments = 3,
+         .enabled = 3,
+         .colours = {A, B},
+         .count = 4,
+         .swapDropPoints = {2, 0},
+         .droppedAt = {2, 0, 2, 0, 2},
+         .dropped = {A, B, A, B, A}},
+    };
+    for (const DropCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SpawnScene s(c.compartments, c.enabled, c.colours, c.count);
+        s.gm.ballDropMode = c.mode;
+        s.gm.RandomDropPointIndexes = c.randomDropPoints;
+        s.gm.SwapDropPointIndexes = c.swapDropPoints;
+        s.gm.InstantiateBeads();
+        EXPECT_EQ(s.Compartments(), c.droppedAt);
+        if (!c.dropped.empty()) {
+            EXPECT_EQ(s.Colours(), c.dropped);
+        }
+        for (BallColor colour : s.Colours())
+            EXPECT_NE(std::find(c.colours.begin(), c.colours.end(), colour), c.colours.end());
+        if (c.dropPointCounter >= 0) {
+            EXPECT_EQ(s.gm.dropPointCounter, c.dropPointCounter);
+        }
+    }
 }
 
 TEST(GameManagerSpawning, RandomColoursRepeatWithTheSameSeed) {
@@ -89,23 +144,6 @@ TEST(GameManagerSpawning, RandomColoursRepeatWithTheSameSeed) {
     std::vector<BallColor> first = run();
     EXPECT_EQ(first, run());
     EXPECT_GT(std::set<BallColor>(first.begin(), first.end()).size(), 1u);
-}
-
-TEST(GameManagerSpawning, RandomFromListDropsOnTheListedCompartmentsInTurn) {
-    SpawnScene s(4, 4, {A, B}, 6);
-    s.gm.ballDropMode = DropMode::RandomFromList;
-    s.gm.RandomDropPointIndexes = {2, 0, 3};
-    s.gm.InstantiateBeads();
-    EXPECT_EQ(s.Compartments(), (std::vector<int>{2, 0, 3, 2, 0, 3, 2}));
-}
-
-TEST(GameManagerSpawning, SwapFromListTakesTheColourOfTheDropStep) {
-    SpawnScene s(3, 3, {A, B}, 4);
-    s.gm.ballDropMode = DropMode::SwapFromList;
-    s.gm.SwapDropPointIndexes = {2, 0};
-    s.gm.InstantiateBeads();
-    EXPECT_EQ(s.Compartments(), (std::vector<int>{2, 0, 2, 0, 2}));
-    EXPECT_EQ(s.Colours(), (std::vector<BallColor>{A, B, A, B, A}));
 }
 
 TEST(GameManagerSpawning, LaterPassesOverACompartmentStackByTheLevelsSpacing) {
