@@ -176,6 +176,13 @@ const std::vector<Flag>& Flags() {
              o.watch = true;
              return std::string();
          }},
+        {"--colour-assist", true, false,
+         [](Options& o, std::string_view v) {
+             if (v != "on" && v != "off")
+                 return Bad("--colour-assist", v, "on or off");
+             o.colourAssist = v == "on";
+             return std::string();
+         }},
         {"--help", false, false,
          [](Options& o, std::string_view) {
              o.help = true;
@@ -264,6 +271,7 @@ Plays magbeads in a window, or without one for tests, level design and benchmark
   --screenshot PATH        write a PNG of the window at --screenshot-at S seconds, then quit
   --screenshot-at S        scene time of the screenshot, seconds
   --watch                  reload the scene when its file changes
+  --colour-assist on|off   a symbol per colour on beads, buttons, compartments and tube (saved)
   --help, --version        this text, or the version
 
 Exit status: 0 when the run did what was asked (with --autoplay: every level won),

@@ -42,6 +42,8 @@ struct Options {
     /// Scene time of the screenshot, seconds; negative when none was asked for.
     double screenshotAt = -1;
     bool watch = false;
+    /// Colour assist switched on or off for this and later runs; empty leaves the saved choice.
+    std::optional<bool> colourAssist;
     bool help = false;
     bool version = false;
 };

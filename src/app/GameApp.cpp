@@ -70,6 +70,9 @@ std::unique_ptr<GameApp> GameApp::Create(const Options& options, std::ostream& e
                        static_cast<float>(options.screenHeight)};
     settings.log = &err;
     app->runtime_ = std::make_unique<engine::Runtime>(settings);
+    if (options.colourAssist)
+        WriteSaved(app->runtime_->GetStore(), SavedKeys::ColourAssist,
+                   *options.colourAssist ? 1 : 0);
     if (!options.headless)
         app->MakeSounds();
     if (app->sdkLog_ != nullptr)

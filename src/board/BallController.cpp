@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/ColourSymbol.h"
 #include "board/HomeCompartmentController.h"
 #include "game/GameManager.h"
 #include "platform/components/Rigidbody.h"
@@ -18,6 +19,8 @@ constexpr engine::Ease kHighlightEase = engine::Ease::InOutQuad;
 constexpr float kSilentAboveHeight = 1.25f;
 // Slower contacts than this make no sound.
 constexpr float kMinKnockSpeed = 5;
+// The symbol sits on the side of the bead that faces the camera and covers most of it.
+constexpr ColourSymbolPlacement kBeadSymbol{.size = 0.15f, .lift = 0.105f};
 
 engine::Color Times(engine::Color c, float s) {
     return {c.r * s, c.g * s, c.b * s, c.a * s};
@@ -72,6 +75,13 @@ void BallController::InitBall(BallColor color, GameManager& manager) {
     }
     downScaled = false;
     defaultScale = GetTransform().LocalScale().x;
+    ShowColourMark();
+}
+
+void BallController::ShowColourMark() {
+    const GameManager* gm = gameManager.Get();
+    const bool shown = gm != nullptr && gm->ColourAssistOn() && !isSkinObject;
+    ShowColourSymbol(GetObject(), gm ? gm->SchemeOf(ballColor) : nullptr, shown, kBeadSymbol);
 }
 
 void BallController::InitSkinObject(GameManager& manager) {

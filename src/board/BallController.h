@@ -90,6 +90,9 @@ public:
     void InitBall(BallColor color, GameManager& manager);
     /// Records a skin object's own look and links it to `manager`.
     void InitSkinObject(GameManager& manager);
+    /// Shows or takes away the colour-assist symbol, as the game's setting says; skin objects
+    /// carry none.
+    void ShowColourMark();
     /// A flash that fades back to the bead's own colour over 0.5 s.
     void HighlightBall();
     /// Surface contacts start no return for the next `seconds`.

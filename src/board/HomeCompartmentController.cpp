@@ -5,6 +5,7 @@
 #include <string>
 
 #include "board/BallController.h"
+#include "board/ColourSymbol.h"
 #include "game/GameManager.h"
 #include "platform/core/Scene.h"
 #include "platform/sdk/Haptics.h"
@@ -83,10 +84,23 @@ void HomeCompartmentController::InitHomeCompartment(GameManager& gm, SkinMode mo
         label->color = labelColor;
         label->text = "0%";
     }
+    ShowColourMark();
     homeEnabled = true;
     isRotating = rotating;
     currentDropPointIndex = 0;
     dropPointStackCount = 0;
+}
+
+void HomeCompartmentController::ShowColourMark() {
+    engine::WorldLabel* label = TextCount.Get();
+    if (label == nullptr)
+        return;
+    const GameManager* gm = gameManager.Get();
+    const bool shown = gm != nullptr && gm->ColourAssistOn() && skinMode == SkinMode::Standard;
+    // Beside the count, to its left, so that neither hides the other.
+    const ColourSymbolPlacement placement{
+        .size = label->size * 1.15f, .lift = 0, .shift = {-label->size * 2.1f, 0}};
+    ShowColourSymbol(label->GetObject(), gm ? gm->SchemeOf(ballColor) : nullptr, shown, placement);
 }
 
 void HomeCompartmentController::DisableHomeCompartment() {

@@ -65,6 +65,9 @@ public:
                              bool rotating);
     /// Takes the compartment out of play: it counts nothing and shows no colour or label.
     void DisableHomeCompartment();
+    /// Shows or takes away the colour-assist symbol beside the count, as the game's setting
+    /// says; compartments of skin objects carry none.
+    void ShowColourMark();
     /// Forgets the count and the cached bead lists when a level is torn down.
     void Reset();
     /// Sets the count, updates the label and reports to the game.

@@ -137,6 +137,9 @@ public:
     void SetMagTubeColor(BallColor color);
     /// Turns the tube to `skinObject`, shows its model and empties it.
     void SetMagTubeSkin(SkinObject skinObject);
+    /// Shows or takes away the colour-assist symbol on the tube, as the game's setting says;
+    /// a tube that carries a skin object or is off shows none.
+    void ShowColourMark();
     /// Switches the tube off.
     void SetMagTubeOff();
     /// Forgets every listed bead, moving each back under the board.

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "board/BallController.h"
+#include "board/ColourSymbol.h"
 #include "board/MagTubeController.h"
 #include "game/GameManager.h"
 #include "platform/components/Collider.h"
@@ -18,6 +19,8 @@ namespace {
 constexpr engine::Vec3 kModelPunch{0, 5, 0};
 constexpr float kModelPunchDuration = 0.25f;
 constexpr int kModelPunchVibrato = 15;
+// The colour-assist symbol stands on the tube's front, towards the camera.
+constexpr ColourSymbolPlacement kTubeSymbol{.size = 0.8f, .lift = 0.75f};
 constexpr float kModelPunchElasticity = 10;
 }  // namespace
 
@@ -33,6 +36,14 @@ void MagTubeController::SetMagTubeColor(BallColor color) {
         TintSprites(s.SpriteColor);
     }
     ClearSkinModel();
+    ShowColourMark();
+}
+
+void MagTubeController::ShowColourMark() {
+    const GameManager* gm = Game();
+    const bool shown = gm != nullptr && gm->ColourAssistOn() && !MagTubeIsOff &&
+                       gm->skinMode == SkinMode::Standard;
+    ShowColourSymbol(GetObject(), gm ? gm->SchemeOf(ballColor) : nullptr, shown, kTubeSymbol);
 }
 
 void MagTubeController::SetMagTubeSkin(SkinObject kind) {
@@ -50,6 +61,7 @@ void MagTubeController::SetMagTubeSkin(SkinObject kind) {
     }
     TintSprites(data->SpriteColor);
     ClearSkinModel();
+    ShowColourMark();
     if (const engine::Object* prefab = data->skinObjectPrefab.Get())
         ShowSkinModel(*prefab);
 }
@@ -58,6 +70,7 @@ void MagTubeController::SetMagTubeOff() {
     MagTubeIsOff = true;
     PaintColorMeshes(OffMaterial);
     ClearCapturedBalls();
+    ShowColourMark();
 }
 
 void MagTubeController::ClearCapturedBalls() {

@@ -5,6 +5,7 @@
 #include "data/BallColor.h"
 #include "data/EnumNames.h"
 #include "platform/assets/Material.h"
+#include "platform/assets/Sprite.h"
 #include "platform/core/Math.h"
 #include "platform/reflect/FieldList.h"
 
@@ -18,7 +19,8 @@ struct BallColorScheme {
             .Field("BallColorMaterial", &BallColorScheme::BallColorMaterial)
             .Field("BallHighlightColor", &BallColorScheme::BallHighlightColor)
             .Field("UIColor", &BallColorScheme::UIColor)
-            .Field("SpriteColor", &BallColorScheme::SpriteColor);
+            .Field("SpriteColor", &BallColorScheme::SpriteColor)
+            .Field("assistSymbol", &BallColorScheme::assistSymbol);
     }
 
     /// Label of the entry; lookups go by position, not by this field.
@@ -31,6 +33,9 @@ struct BallColorScheme {
     engine::Color UIColor = engine::Color::Clear();
     /// Colour of the colour button, the tube's sprites and beacons.
     engine::Color SpriteColor = engine::Color::Clear();
+    /// Symbol that beads, compartments, buttons and the tube of this colour carry while colour
+    /// assist is on; colours of one hue share it. None: this colour carries no symbol.
+    std::shared_ptr<const engine::Sprite> assistSymbol;
 };
 
 }  // namespace magbeads

@@ -45,6 +45,8 @@ inline const SavedKey WinTextIndex{"WinTextIndex", 0};
 inline const SavedKey EnableHaptic{"EnableHaptic", 0};
 /// 1: sound on.
 inline const SavedKey EnableAudio{"EnableAudio", 1};
+/// 1: colour assist on: every colour in play carries a symbol.
+inline const SavedKey ColourAssist{"ColourAssist", 0};
 /// Coin rewarded videos completed.
 inline const SavedKey CoinRvCount{"CoinRvCount", 0};
 /// Skin packs gained through the gift rewarded video.

@@ -254,6 +254,9 @@ public:
     engine::Handle<engine::Image> DisableVibrateButton;
     engine::Handle<engine::Image> EnableAudioButton;
     engine::Handle<engine::Image> DisableAudioButton;
+    /// Settings menu switches of colour assist; may be absent.
+    engine::Handle<engine::Image> EnableColourAssistButton;
+    engine::Handle<engine::Image> DisableColourAssistButton;
     /// On-screen debug log; may be absent.
     engine::Handle<engine::Text> debugText;
     /// A spare object whose transform computes swirl directions; may be absent.
@@ -604,11 +607,28 @@ public:
     void OnDisableAudioButtonPressed();
     void SetVibrateActive(bool enableVibrate);
     void SetAudioActive(bool newAudioState);
+    void OnEnableColourAssistButtonPressed();
+    void OnDisableColourAssistButtonPressed();
     /// White at opacity 1 (`enabled`) or 0.6 for every image of `images`.
     static void EnableButtonState(const std::vector<engine::Handle<engine::Image>>& images,
                                   bool enabled);
     /// Appends a timed line to the debug log when it is enabled.
     void WriteToDebugText(const std::string& message);
+
+    // ---- Colour assist (board: GameManagerBoardColourAssist.cpp) ---------------------------
+
+    /// Colour assist is on: every colour in play carries its scheme's symbol.
+    [[nodiscard]] bool ColourAssistOn() const { return colourAssist; }
+    /// Switches colour assist, saves the choice and marks or clears what is on the board now.
+    void SetColourAssist(bool on);
+    /// The scheme of colour `color`; null for a value past the table.
+    [[nodiscard]] const BallColorScheme* SchemeOf(BallColor color) const;
+    /// Gives the board's beads, compartments, tube and colour buttons their symbols, or takes
+    /// them away, as colour assist says.
+    void ApplyColourAssist();
+    /// Shows `icon` (a colour button's icon) with the symbol of `scheme` while colour assist is
+    /// on, and hides it otherwise.
+    void ShowButtonSymbol(engine::Image* icon, const BallColorScheme* scheme) const;
 
     // ---- Private state, read through these ------------------------------------------------
 
@@ -669,6 +689,7 @@ private:
     // ---- Fixed settings -------------------------------------------------------------------
 
     bool audioActive = true;
+    bool colourAssist = false;
     int showBonusLevelEveryNLevels = 10;
     float SplashScreenDuration = 2;
     float SplashScreenFadeDuration = 0.25f;

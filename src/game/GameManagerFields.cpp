@@ -140,7 +140,9 @@ void DescribeSettings(F& f) {
         .Field("EnableVibrateButton", &GameManager::EnableVibrateButton)
         .Field("DisableVibrateButton", &GameManager::DisableVibrateButton)
         .Field("EnableAudioButton", &GameManager::EnableAudioButton)
-        .Field("DisableAudioButton", &GameManager::DisableAudioButton);
+        .Field("DisableAudioButton", &GameManager::DisableAudioButton)
+        .Field("EnableColourAssistButton", &GameManager::EnableColourAssistButton)
+        .Field("DisableColourAssistButton", &GameManager::DisableColourAssistButton);
 }
 
 void DescribeAudio(F& f) {
@@ -182,6 +184,10 @@ void DescribeOperations(F& f) {
         .Method("OnDisableVibrateButtonPressed", &GameManager::OnDisableVibrateButtonPressed)
         .Method("OnEnableAudioButtonPressed", &GameManager::OnEnableAudioButtonPressed)
         .Method("OnDisableAudioButtonPressed", &GameManager::OnDisableAudioButtonPressed)
+        .Method("OnEnableColourAssistButtonPressed",
+                &GameManager::OnEnableColourAssistButtonPressed)
+        .Method("OnDisableColourAssistButtonPressed",
+                &GameManager::OnDisableColourAssistButtonPressed)
         .Method("ShowInterstitialAd", &GameManager::ShowInterstitialAd)
         .Method("InterstitialAdComplete", &GameManager::InterstitialAdComplete);
 }

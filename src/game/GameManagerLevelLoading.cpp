@@ -308,7 +308,7 @@ void GameManager::LayOutColorButtons() {
                 auto c = static_cast<size_t>(finalColorsInLevel[j]);
                 if (button != nullptr && c < ballColorSchemes.size())
                     button->color = ballColorSchemes[c].SpriteColor;
-                SetShown(icon, false);
+                ShowButtonSymbol(icon, SchemeOf(finalColorsInLevel[j]));
             }
         }
         engine::RectTransform* marker = RectOf(config.SelectedButtonImage.Get());

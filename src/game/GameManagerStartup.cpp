@@ -73,6 +73,7 @@ void GameManager::PrepareGame() {
     }
     SetVibrateActive(ReadSaved(SavedKeys::EnableHaptic) == 1);
     SetAudioActive(ReadSaved(SavedKeys::EnableAudio) == 1);
+    colourAssist = ReadSaved(SavedKeys::ColourAssist) == 1;
     InitABTests();
     InitSkinsUI();
 }

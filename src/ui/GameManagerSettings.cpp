@@ -42,6 +42,8 @@ void GameManager::ShowSettingMenu(bool visible) {
         SetShown(DisableVibrateButton, false);
         SetShown(EnableAudioButton, false);
         SetShown(DisableAudioButton, false);
+        SetShown(EnableColourAssistButton, false);
+        SetShown(DisableColourAssistButton, false);
         return;
     }
     if (engine::Publisher* publisher = GetPublisher();
@@ -52,6 +54,8 @@ void GameManager::ShowSettingMenu(bool visible) {
     SetShown(EnableVibrateButton, !enableHaptic);
     SetShown(DisableAudioButton, audioActive);
     SetShown(EnableAudioButton, !audioActive);
+    SetShown(DisableColourAssistButton, colourAssist);
+    SetShown(EnableColourAssistButton, !colourAssist);
 }
 
 void GameManager::PrivacyPolicyButtonTapped() {
@@ -88,6 +92,18 @@ void GameManager::SetVibrateActive(bool enableVibrate) {
     enableHaptic = enableVibrate;
     SetShown(EnableVibrateButton, !enableVibrate);
     SetShown(DisableVibrateButton, enableVibrate);
+}
+
+void GameManager::OnEnableColourAssistButtonPressed() {
+    SetColourAssist(true);
+    SetShown(EnableColourAssistButton, false);
+    SetShown(DisableColourAssistButton, true);
+}
+
+void GameManager::OnDisableColourAssistButtonPressed() {
+    SetColourAssist(false);
+    SetShown(DisableColourAssistButton, false);
+    SetShown(EnableColourAssistButton, true);
 }
 
 void GameManager::SetAudioActive(bool newAudioState) {

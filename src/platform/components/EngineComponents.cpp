@@ -1,6 +1,7 @@
 #include "platform/components/EngineComponents.h"
 
 #include "platform/components/AudioSource.h"
+#include "platform/components/Badge.h"
 #include "platform/components/Collider.h"
 #include "platform/components/MeshRenderer.h"
 #include "platform/components/Rigidbody.h"
@@ -23,6 +24,7 @@ void RegisterEngineComponents() {
     r.Register<Outline>();
     r.Register<Text>();
     r.Register<WorldLabel>();
+    r.Register<Badge>();
     r.Register<Button>();
     r.Register<AudioSource>();
     r.Register<Rigidbody>();

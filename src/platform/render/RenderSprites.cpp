@@ -342,17 +342,126 @@ void SkipIcon(Painter& p) {
                   Box({0.7f, 0}, {0.09f, 0.56f}, 0.05f)}));
 }
 
+// Colour-assist symbols: bold, solid shapes that stay legible a few pixels across and do not
+// read as the interface's own icons. Each is white with a dark rim, so that it reads over any
+// colour, light or dark, without a tint of its own.
+Sdf RingShape() {
+    return [](Vec2 q) { return std::abs(q.Length() - 0.62f) - 0.22f; };
+}
+
+Sdf DotShape() {
+    return Circle({0, 0}, 0.55f);
+}
+
+Sdf StripeShape() {
+    return Box({0, 0}, {0.86f, 0.26f}, 0.1f);
+}
+
+Sdf TriangleShape() {
+    return Polygon({{-0.84f, -0.62f}, {0.84f, -0.62f}, {0, 0.8f}}, 0.08f);
+}
+
+Sdf SquareShape() {
+    return Box({0, 0}, {0.66f, 0.66f}, 0.1f);
+}
+
+Sdf DiamondShape() {
+    return Polygon({{0, -0.9f}, {0.68f, 0}, {0, 0.9f}, {-0.68f, 0}}, 0.06f);
+}
+
+Sdf PlusShape() {
+    return Union({Box({0, 0}, {0.82f, 0.24f}, 0.06f), Box({0, 0}, {0.24f, 0.82f}, 0.06f)});
+}
+
+Sdf MoonShape() {
+    const Sdf outer = Circle({0, 0}, 0.8f), bite = Circle({0.4f, 0.24f}, 0.6f);
+    return [=](Vec2 q) { return std::max(outer(q), -bite(q)); };
+}
+
+Sdf HexagonShape() {
+    std::vector<Vec2> corners;
+    for (int i = 0; i < 6; ++i) {
+        const float a = static_cast<float>(i) * kPi / 3;
+        corners.push_back({0.82f * std::cos(a), 0.82f * std::sin(a)});
+    }
+    return Polygon(std::move(corners), 0.04f);
+}
+
+Sdf DropShape() {
+    return Union({Circle({0, -0.28f}, 0.58f),
+                  Polygon({{-0.52f, -0.04f}, {0.52f, -0.04f}, {0, 0.92f}}, 0.02f)});
+}
+
+Sdf BoltShape() {
+    return Polygon({{0.18f, 0.92f},
+                    {-0.58f, -0.08f},
+                    {-0.04f, -0.08f},
+                    {-0.2f, -0.92f},
+                    {0.58f, 0.12f},
+                    {0.04f, 0.12f}},
+                   0.03f);
+}
+
+Sdf StarSymbolShape() {
+    return StarShape({0, -0.06f}, 0.96f, 0.46f, 0.05f);
+}
+
+Sdf HeartSymbolShape() {
+    return HeartShape({0, -0.08f}, 1.0f);
+}
+
+// The settings switch of colour assist: three of its symbols together.
+void ColourAssistIcon(Painter& p) {
+    p.Fill(Circle({-0.45f, 0.42f}, 0.36f));
+    p.Fill(Polygon({{0.1f, 0.1f}, {0.86f, 0.1f}, {0.48f, 0.8f}}, 0.04f));
+    p.Fill(Box({0, -0.5f}, {0.34f, 0.34f}, 0.05f));
+}
+
+template <Sdf (*Shape)()>
+void Symbol(Painter& p) {
+    // Shrunk so that the rim stays inside the sprite.
+    constexpr float kScale = 0.84f, kRim = 0.11f;
+    const Sdf shape = Shape();
+    const Sdf fitted = [shape](Vec2 q) { return shape(q * (1 / kScale)) * kScale; };
+    p.Fill([fitted](Vec2 q) { return fitted(q) - kRim; }, 0.12f);
+    p.Fill(fitted);
+}
+
 struct NamedIcon {
     std::string_view name;
     IconDraw draw;
 };
 
 constexpr NamedIcon kIcons[] = {
-    {"coin", CoinIcon},       {"gift", GiftIcon},         {"lock", LockIcon},
-    {"star", StarIcon},       {"gear", GearIcon},         {"play", PlayIcon},
-    {"video", VideoIcon},     {"check", CheckIcon},       {"cross", CrossIcon},
-    {"soundOn", SoundOnIcon}, {"soundOff", SoundOffIcon}, {"vibration", VibrationIcon},
-    {"heart", HeartIcon},     {"arrow", ArrowIcon},       {"skip", SkipIcon},
+    {"coin", CoinIcon},
+    {"gift", GiftIcon},
+    {"lock", LockIcon},
+    {"star", StarIcon},
+    {"gear", GearIcon},
+    {"play", PlayIcon},
+    {"video", VideoIcon},
+    {"check", CheckIcon},
+    {"cross", CrossIcon},
+    {"soundOn", SoundOnIcon},
+    {"soundOff", SoundOffIcon},
+    {"vibration", VibrationIcon},
+    {"heart", HeartIcon},
+    {"arrow", ArrowIcon},
+    {"skip", SkipIcon},
+    {"colourAssist", ColourAssistIcon},
+    {"symbolRing", Symbol<RingShape>},
+    {"symbolDot", Symbol<DotShape>},
+    {"symbolStripe", Symbol<StripeShape>},
+    {"symbolTriangle", Symbol<TriangleShape>},
+    {"symbolSquare", Symbol<SquareShape>},
+    {"symbolDiamond", Symbol<DiamondShape>},
+    {"symbolPlus", Symbol<PlusShape>},
+    {"symbolMoon", Symbol<MoonShape>},
+    {"symbolHexagon", Symbol<HexagonShape>},
+    {"symbolDrop", Symbol<DropShape>},
+    {"symbolBolt", Symbol<BoltShape>},
+    {"symbolStar", Symbol<StarSymbolShape>},
+    {"symbolHeart", Symbol<HeartSymbolShape>},
 };
 
 struct NamedShape {

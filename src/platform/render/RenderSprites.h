@@ -25,7 +25,10 @@ struct SpriteImage {
 ///
 /// Shapes: "Square", "Circle", "RoundedRect" (sliced, corner radius 48 px), "Shadow" (sliced soft
 /// rounded rectangle), "Ring", "Glow", "Sunrays". Icons, written "Icon:<name>": coin, gift, lock,
-/// star, gear, play, video, check, cross, soundOn, soundOff, vibration, heart, arrow, skip.
+/// star, gear, play, video, check, cross, soundOn, soundOff, vibration, heart, arrow, skip, colourAssist; the
+/// colour-assist symbols symbolRing, symbolDot, symbolStripe, symbolTriangle, symbolSquare,
+/// symbolDiamond, symbolPlus, symbolMoon, symbolHexagon, symbolDrop, symbolBolt, symbolStar and
+/// symbolHeart.
 class RenderSprites {
 public:
     /// The sprite named `name`; nullptr, with `error` saying why, for an unknown name.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/components/Badge.h"
 #include "platform/components/MeshRenderer.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Canvas.h"
@@ -13,6 +14,22 @@
 namespace engine {
 
 namespace {
+
+// A badge's quad faces the camera: its local up axis (the sprite's face) points back at the
+// camera and its local z runs up the screen.
+void AddBadge(const Object& o, const Badge& b, RenderList& out) {
+    const Transform& t = o.GetTransform();
+    const float scale = std::abs(t.LossyScale().x);
+    const Quat facing = out.camera.rotation * Quat::AngleAxis(-90, {1, 0, 0});
+    const Quat& view = out.camera.rotation;
+    const Vec3 offset = view * Vec3{b.shift.x, b.shift.y, -b.lift};
+    WorldSprite s;
+    s.model = Mat4::TRS(t.Position() + offset * scale, facing, Vec3::One());
+    s.size = {b.size * scale, b.size * scale};
+    s.sprite = b.sprite ? b.sprite->generator : "Circle";
+    s.color = b.color;
+    out.sprites.push_back(std::move(s));
+}
 
 void AddWorld(Object& o, RenderList& out) {
     if (!o.ActiveSelf())
@@ -41,6 +58,8 @@ void AddWorld(Object& o, RenderList& out) {
             s.sprite = sr->sprite ? sr->sprite->generator : "Circle";
             s.color = sr->color;
             out.sprites.push_back(std::move(s));
+        } else if (auto* badge = dynamic_cast<Badge*>(&c)) {
+            AddBadge(o, *badge, out);
         } else if (auto* wl = dynamic_cast<WorldLabel*>(&c)) {
             if (wl->text.empty())
                 continue;
