@@ -97,9 +97,10 @@ void HomeCompartmentController::ShowColourMark() {
         return;
     const GameManager* gm = gameManager.Get();
     const bool shown = gm != nullptr && gm->ColourAssistOn() && skinMode == SkinMode::Standard;
-    // Beside the count, to its left, so that neither hides the other.
+    // Just over the count, so that neither hides the other and each stays with its own
+    // compartment however narrow.
     const ColourSymbolPlacement placement{
-        .size = label->size * 1.15f, .lift = 0, .shift = {-label->size * 2.1f, 0}};
+        .size = label->size, .lift = 0, .shift = {0, label->size * 1.05f}};
     ShowColourSymbol(label->GetObject(), gm ? gm->SchemeOf(ballColor) : nullptr, shown, placement);
 }
 

@@ -6,11 +6,31 @@ namespace magbeads {
 namespace {
 
 TEST(CommandLineTest, ReadsEveryFlagInBothSpellings) {
-    auto p = ParseCommandLine({"--headless", "--autoplay=3", "--offers", "accept", "--report=-",
-                               "--max-sim-seconds", "12.5", "--save", "/tmp/s.db", "--scene",
-                               "x.json", "--seed", "42", "--sdk-log", "log.jsonl", "--remote",
-                               "Levels=2", "--remote=Other=a=b", "--rv", "none", "--rv-outcome",
-                               "closed", "--screen", "621x1344"});
+    auto p = ParseCommandLine({"--headless",
+                               "--autoplay=3",
+                               "--offers",
+                               "accept",
+                               "--report=-",
+                               "--max-sim-seconds",
+                               "12.5",
+                               "--save",
+                               "/tmp/s.db",
+                               "--scene",
+                               "x.json",
+                               "--seed",
+                               "42",
+                               "--sdk-log",
+                               "log.jsonl",
+                               "--remote",
+                               "Levels=2",
+                               "--remote=Other=a=b",
+                               "--rv",
+                               "none",
+                               "--rv-outcome",
+                               "closed",
+                               "--screen",
+                               "621x1344",
+                               "--colour-assist=on"});
     ASSERT_EQ(p.error, "");
     const Options& o = p.options;
     EXPECT_TRUE(o.headless);
@@ -27,6 +47,7 @@ TEST(CommandLineTest, ReadsEveryFlagInBothSpellings) {
     EXPECT_FALSE(o.rewardedVideoWatched);
     EXPECT_EQ(o.screenWidth, 621);
     EXPECT_EQ(o.screenHeight, 1344);
+    EXPECT_EQ(o.colourAssist, true);
 }
 
 TEST(CommandLineTest, AutoplayWithoutACountPlaysOneLevel) {
@@ -52,6 +73,7 @@ TEST(CommandLineTest, RefusesBadFlagsAndValuesWithAMessageNamingThem) {
         {{"--screen", "0x100"}, "--screen"},
         {{"--max-sim-seconds", "nan"}, "--max-sim-seconds"},
         {{"--rv", "maybe"}, "--rv"},
+        {{"--colour-assist", "yes"}, "--colour-assist"},
         {{"--remote", "=x"}, "--remote"},
         {{"--headless=1"}, "takes no value"},
         {{"--screenshot", "a.png"}, "--screenshot-at"},

@@ -345,8 +345,9 @@ void SkipIcon(Painter& p) {
 // Colour-assist symbols: bold, solid shapes that stay legible a few pixels across and do not
 // read as the interface's own icons. Each is white with a dark rim, so that it reads over any
 // colour, light or dark, without a tint of its own.
-Sdf RingShape() {
-    return [](Vec2 q) { return std::abs(q.Length() - 0.62f) - 0.22f; };
+Sdf FlowerShape() {
+    return Union({Circle({0.36f, 0}, 0.44f), Circle({-0.36f, 0}, 0.44f), Circle({0, 0.36f}, 0.44f),
+                  Circle({0, -0.36f}, 0.44f)});
 }
 
 Sdf DotShape() {
@@ -417,11 +418,31 @@ void ColourAssistIcon(Painter& p) {
     p.Fill(Box({0, -0.5f}, {0.34f, 0.34f}, 0.05f));
 }
 
-template <Sdf (*Shape)()>
+// A hue's symbol comes in three cuts, one for each shade of the hue: solid for the plain colour,
+// hollow for the light one and split across the middle for the metallic one.
+enum class SymbolCut { Solid, Hollow, Split };
+
+Sdf Cut(const Sdf& shape, SymbolCut cut) {
+    constexpr float kWall = 0.17f, kGap = 0.1f;
+    switch (cut) {
+        case SymbolCut::Hollow:
+            return [shape](Vec2 q) {
+                const float d = shape(q);
+                return std::max(d, -(d + 2 * kWall));
+            };
+        case SymbolCut::Split:
+            return [shape](Vec2 q) { return std::max(shape(q), kGap - std::abs(q.y)); };
+        case SymbolCut::Solid:
+            break;
+    }
+    return shape;
+}
+
+template <Sdf (*Shape)(), SymbolCut CutOf = SymbolCut::Solid>
 void Symbol(Painter& p) {
     // Shrunk so that the rim stays inside the sprite.
     constexpr float kScale = 0.84f, kRim = 0.11f;
-    const Sdf shape = Shape();
+    const Sdf shape = Cut(Shape(), CutOf);
     const Sdf fitted = [shape](Vec2 q) { return shape(q * (1 / kScale)) * kScale; };
     p.Fill([fitted](Vec2 q) { return fitted(q) - kRim; }, 0.12f);
     p.Fill(fitted);
@@ -449,19 +470,45 @@ constexpr NamedIcon kIcons[] = {
     {"arrow", ArrowIcon},
     {"skip", SkipIcon},
     {"colourAssist", ColourAssistIcon},
-    {"symbolRing", Symbol<RingShape>},
+    {"symbolFlower", Symbol<FlowerShape>},
+    {"symbolFlowerHollow", Symbol<FlowerShape, SymbolCut::Hollow>},
+    {"symbolFlowerSplit", Symbol<FlowerShape, SymbolCut::Split>},
     {"symbolDot", Symbol<DotShape>},
+    {"symbolDotHollow", Symbol<DotShape, SymbolCut::Hollow>},
+    {"symbolDotSplit", Symbol<DotShape, SymbolCut::Split>},
     {"symbolStripe", Symbol<StripeShape>},
+    {"symbolStripeHollow", Symbol<StripeShape, SymbolCut::Hollow>},
+    {"symbolStripeSplit", Symbol<StripeShape, SymbolCut::Split>},
     {"symbolTriangle", Symbol<TriangleShape>},
+    {"symbolTriangleHollow", Symbol<TriangleShape, SymbolCut::Hollow>},
+    {"symbolTriangleSplit", Symbol<TriangleShape, SymbolCut::Split>},
     {"symbolSquare", Symbol<SquareShape>},
+    {"symbolSquareHollow", Symbol<SquareShape, SymbolCut::Hollow>},
+    {"symbolSquareSplit", Symbol<SquareShape, SymbolCut::Split>},
     {"symbolDiamond", Symbol<DiamondShape>},
+    {"symbolDiamondHollow", Symbol<DiamondShape, SymbolCut::Hollow>},
+    {"symbolDiamondSplit", Symbol<DiamondShape, SymbolCut::Split>},
     {"symbolPlus", Symbol<PlusShape>},
+    {"symbolPlusHollow", Symbol<PlusShape, SymbolCut::Hollow>},
+    {"symbolPlusSplit", Symbol<PlusShape, SymbolCut::Split>},
     {"symbolMoon", Symbol<MoonShape>},
+    {"symbolMoonHollow", Symbol<MoonShape, SymbolCut::Hollow>},
+    {"symbolMoonSplit", Symbol<MoonShape, SymbolCut::Split>},
     {"symbolHexagon", Symbol<HexagonShape>},
+    {"symbolHexagonHollow", Symbol<HexagonShape, SymbolCut::Hollow>},
+    {"symbolHexagonSplit", Symbol<HexagonShape, SymbolCut::Split>},
     {"symbolDrop", Symbol<DropShape>},
+    {"symbolDropHollow", Symbol<DropShape, SymbolCut::Hollow>},
+    {"symbolDropSplit", Symbol<DropShape, SymbolCut::Split>},
     {"symbolBolt", Symbol<BoltShape>},
+    {"symbolBoltHollow", Symbol<BoltShape, SymbolCut::Hollow>},
+    {"symbolBoltSplit", Symbol<BoltShape, SymbolCut::Split>},
     {"symbolStar", Symbol<StarSymbolShape>},
+    {"symbolStarHollow", Symbol<StarSymbolShape, SymbolCut::Hollow>},
+    {"symbolStarSplit", Symbol<StarSymbolShape, SymbolCut::Split>},
     {"symbolHeart", Symbol<HeartSymbolShape>},
+    {"symbolHeartHollow", Symbol<HeartSymbolShape, SymbolCut::Hollow>},
+    {"symbolHeartSplit", Symbol<HeartSymbolShape, SymbolCut::Split>},
 };
 
 struct NamedShape {

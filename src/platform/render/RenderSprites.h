@@ -26,9 +26,9 @@ struct SpriteImage {
 /// Shapes: "Square", "Circle", "RoundedRect" (sliced, corner radius 48 px), "Shadow" (sliced soft
 /// rounded rectangle), "Ring", "Glow", "Sunrays". Icons, written "Icon:<name>": coin, gift, lock,
 /// star, gear, play, video, check, cross, soundOn, soundOff, vibration, heart, arrow, skip, colourAssist; the
-/// colour-assist symbols symbolRing, symbolDot, symbolStripe, symbolTriangle, symbolSquare,
+/// colour-assist symbols symbolFlower, symbolDot, symbolStripe, symbolTriangle, symbolSquare,
 /// symbolDiamond, symbolPlus, symbolMoon, symbolHexagon, symbolDrop, symbolBolt, symbolStar and
-/// symbolHeart.
+/// symbolHeart, each also with "Hollow" or "Split" after its name.
 class RenderSprites {
 public:
     /// The sprite named `name`; nullptr, with `error` saying why, for an unknown name.
