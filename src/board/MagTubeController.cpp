@@ -56,22 +56,25 @@ void MagTubeController::Start() {
 }
 
 void MagTubeController::Update() {
-    engine::Scene& scene = GetScene();
-    const engine::Input& input = scene.input;
-    const float t = scene.time.deltaTime;
+    const float t = GetScene().time.deltaTime;
 
     if (engine::Object* container = SkinObjectContainer.Get())
         container->GetTransform().Rotate({0, kSkinModelSpin * t, 0});
 
-    GameManager* gm = Game();
-    if (gm == nullptr)
-        return;
-    if (!gm->userTapped && (input.GetMouseButtonDown() || input.GetMouseButton())) {
+    if (GameManager* gm = Game())
+        FollowFinger(*gm);
+    UpdateCountText();
+}
+
+void MagTubeController::FollowFinger(GameManager& game) {
+    engine::Scene& scene = GetScene();
+    const engine::Input& input = scene.input;
+    if (!game.userTapped && (input.GetMouseButtonDown() || input.GetMouseButton())) {
         const int halfHeight = static_cast<int>(engine::ScreenOf(scene).y) / 2;
         if (input.MousePosition().y < static_cast<float>(halfHeight))
-            gm->FirstTap();
+            game.FirstTap();
     }
-    if (!gm->gameInProgress || gm->UIOpen)
+    if (!game.gameInProgress || game.UIOpen)
         return;
 
     if (input.GetMouseButtonUp()) {
@@ -87,8 +90,8 @@ void MagTubeController::Update() {
         ResetAllBalls(true);
     }
     if (input.GetMouseButtonDown()) {
-        if (gm->enableLastBeadShine)
-            gm->HideBeacons();
+        if (game.enableLastBeadShine)
+            game.HideBeacons();
         RemoveAllChildBalls(false);
         for (const auto& handle : capturedBalls) {
             BallController* ball = handle.Get();
@@ -111,7 +114,12 @@ void MagTubeController::Update() {
 
 void MagTubeController::ApplyMovement(engine::Vec2 pixels) {
     engine::Transform& t = GetTransform();
-    const float gain = movementMultiplier * GetScene().time.deltaTime;
+    // The gain is tuned to one frame at the target rate: the tube travels with the finger alone,
+    // however long this frame took. A held clock (time scale 0) still holds the tube.
+    const engine::Time& time = GetScene().time;
+    const float frame = time.targetFrameRate > 0 ? 1.0f / static_cast<float>(time.targetFrameRate)
+                                                 : time.fixedDeltaTime;
+    const float gain = movementMultiplier * frame * time.timeScale;
     engine::Vec3 local{pixels.x * gain * widthRatio, 0, pixels.y * gain * heightRatio};
     t.Translate(t.Rotation() * local);
     CheckTransformBoundaries();

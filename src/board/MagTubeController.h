@@ -46,7 +46,7 @@ public:
     std::shared_ptr<const engine::Material> OffMaterial;
     /// The tube captures and pulls nothing.
     bool MagTubeIsOff = false;
-    /// Optional: shows how many beads are listed.
+    /// Optional: shows how many beads the tube holds, blank when none.
     engine::Handle<engine::WorldLabel> holdingCountText;
     /// Holds the spinning model of the current skin object.
     engine::Handle<engine::Object> SkinObjectContainer;
@@ -108,7 +108,7 @@ public:
 
     /// Computes the screen ratios, finds the game and empties the count text.
     void Start() override;
-    /// Spin, first tap, finger up and down, and movement.
+    /// Spin, first tap, finger up and down, movement and the count text.
     void Update() override;
     [[nodiscard]] bool WantsFixedUpdate() const override { return false; }
     /// Clamps the tube's world position to the bounds.
@@ -128,8 +128,10 @@ public:
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerStay(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
-    /// Shows the number of listed beads, or nothing when there are none.
+    /// Shows how many beads the tube holds, or nothing when it holds none.
     void UpdateCountText();
+    /// Listed beads of the tube's kind that are inside it now (grabbed and not yet let go).
+    [[nodiscard]] size_t HeldCount() const;
 
     // ---- Kind and look (MagTubeControllerKind.cpp) ----------------------------------------
 
@@ -170,6 +172,8 @@ private:
     void PaintColorMeshes(const std::shared_ptr<const engine::Material>& material);
     void ClearSkinModel();
     void ShowSkinModel(const engine::Object& prefab);
+    /// First tap, finger up and down, and movement, while a level is played.
+    void FollowFinger(GameManager& game);
     void ApplyMovement(engine::Vec2 pixels);
 
     /// Listed beads that left the volume while locked: they leave the list once unlocked, as no

@@ -159,7 +159,19 @@ void MagTubeController::UpdateCountText() {
     engine::WorldLabel* label = holdingCountText.Get();
     if (label == nullptr)
         return;
-    label->text = capturedBalls.empty() ? std::string() : std::to_string(capturedBalls.size());
+    const size_t held = HeldCount();
+    std::string text = held == 0 ? std::string() : std::to_string(held);
+    if (label->text != text)
+        label->text = std::move(text);
+}
+
+size_t MagTubeController::HeldCount() const {
+    const engine::Object& tube = GetObject();
+    return static_cast<size_t>(
+        std::count_if(capturedBalls.begin(), capturedBalls.end(), [&](const auto& handle) {
+            const BallController* ball = handle.Get();
+            return ball != nullptr && ball->GetObject().Parent() == &tube && IsOfKind(*ball);
+        }));
 }
 
 void MagTubeController::ScaleBall(BallController& ball, float scale) const {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "board/BoardTestContext.h"
@@ -192,6 +193,43 @@ TEST(MagTubeControllerTest, ScalesFingerTravelToTheReferenceScreen) {
     ctx.Drag({100, 0}, 1);
     EXPECT_NEAR(ctx.tube->GetTransform().Position().x - x0, 100 * 1.25f / 60 * 1242.0f / 1080.0f,
                 1e-3f);
+}
+
+TEST(MagTubeControllerTest, TheSameFingerTravelMovesTheTubeAlikeAtEveryFrameRate) {
+    // 60 px of travel moves the tube 60 x 1.25 / 60 = 1.25 units, whether the frame that saw
+    // it lasted a tenth of a second, a sixtieth or a 144th.
+    for (const float frame : {1.0f / 10, 1.0f / 60, 1.0f / 144}) {
+        BoardTestContext ctx;
+        ctx.StartPlay();
+        const float x0 = ctx.tube->GetTransform().Position().x;
+        ctx.Press({100, 100});
+        ctx.scene.input.FeedPointerPosition({160, 100});
+        ctx.runtime.Frame(frame);
+        EXPECT_NEAR(ctx.tube->GetTransform().Position().x - x0, 1.25f, 1e-4f)
+            << "frame of " << frame << " s";
+    }
+}
+
+TEST(MagTubeControllerTest, TheCountShowsTheBeadsTheTubeHoldsAndIsBlankWhenItHoldsNone) {
+    BoardTestContext ctx;
+    ctx.StartPlay();      // the tube is red
+    RingOfBeads(ctx, 5);  // three red, two blue, all inside the volume
+    ctx.RunFor(0.5f);
+    const std::string& count = ctx.tube->holdingCountText->text;
+    EXPECT_EQ(count, "") << "listed but not held";
+    ctx.Press(kLowPress);
+    ctx.RunFor(1);
+    EXPECT_EQ(count, "3") << "the red beads only";
+    ctx.Release();
+    ctx.Frames(1);
+    EXPECT_EQ(count, "") << "let go";
+
+    ctx.Press(kLowPress);
+    ctx.RunFor(1);
+    ASSERT_EQ(count, "3");
+    ctx.tube->SetMagTubeColor(BallColor::Blue);
+    ctx.Frames(1);
+    EXPECT_EQ(count, "") << "a new colour holds nothing yet";
 }
 
 TEST(MagTubeControllerTest, WhileTheSkinScreenIsOpenTheFingerNeitherMovesNorReleases) {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Scene.h"
+#include "platform/runtime/BuildRenderList.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiInput.h"
 
 namespace engine {
@@ -73,6 +75,45 @@ TEST_F(UiTest, RectanglesFollowAnchorsPivotPositionAndScale) {
     panel->GetObject().GetTransform().SetLocalScale({2, 2, 1});
     EXPECT_FLOAT_EQ(panel->WorldRect().width, 800);
     EXPECT_FLOAT_EQ(panel->WorldRect().Center().x, 621);
+}
+
+TEST_F(UiTest, AParentsScaleReachesItsChildrenAndTheirChildren) {
+    auto* panel = Element("Panel", canvas, {100, 0}, {400, 200});
+    auto* badge = Element("Badge", &panel->GetObject(), {100, 50}, {40, 20});
+    auto* dot = Element("Dot", &badge->GetObject(), {10, 0}, {10, 10});
+    const Vec2 panelPivot = panel->WorldRect().Center();
+    const Rect before = dot->WorldRect();
+
+    panel->GetObject().GetTransform().SetLocalScale({0.5f, 0.5f, 1});
+    badge->GetObject().GetTransform().SetLocalScale({2, 2, 1});
+    // Every offset and size below the panel halves about the panel's pivot; the badge's own
+    // scale doubles it again about the badge's pivot.
+    const Rect b = badge->WorldRect();
+    EXPECT_FLOAT_EQ(b.Center().x, panelPivot.x + 50);
+    EXPECT_FLOAT_EQ(b.Center().y, panelPivot.y + 25);
+    EXPECT_FLOAT_EQ(b.width, 40);
+    const Rect d = dot->WorldRect();
+    EXPECT_FLOAT_EQ(d.width, before.width);
+    EXPECT_FLOAT_EQ(d.Center().x, b.Center().x + 10);
+    EXPECT_FLOAT_EQ(dot->WorldScale().x, 1);
+    EXPECT_FLOAT_EQ(badge->WorldScale().y, 1);
+    EXPECT_FLOAT_EQ(panel->WorldScale().y, 0.5f);
+    EXPECT_EQ(dot->Size(), (Vec2{10, 10})) << "its size before any scale";
+}
+
+TEST_F(UiTest, TextIsDrawnAtItsElementsScale) {
+    auto* button = Element("Button", canvas, {0, 0}, {400, 200});
+    auto* label = Element("Label", &button->GetObject(), {0, 0}, {300, 100});
+    label->GetObject().AddComponent<Text>()->text = "Next";
+    label->GetObject().GetComponent<Text>()->fontSize = 60;
+    button->GetObject().GetTransform().SetLocalScale({0.5f, 0.5f, 1});
+    label->GetObject().GetTransform().SetLocalScale({1.5f, 1.5f, 1});
+    RenderList list;
+    BuildRenderList(scene, list);
+    ASSERT_EQ(list.canvas.size(), 1u);
+    const auto& text = std::get<CanvasText>(list.canvas[0]);
+    EXPECT_FLOAT_EQ(text.fontSize, 45);
+    EXPECT_FLOAT_EQ(text.size.x, 225) << "its box shrinks with it";
 }
 
 TEST_F(UiTest, TheCanvasScalesTheReferenceResolutionToTheScreen) {

@@ -1,6 +1,7 @@
 #include "platform/runtime/BuildRenderList.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/components/Badge.h"
 #include "platform/components/MeshRenderer.h"
@@ -111,7 +112,10 @@ void AddCanvas(Object& o, RenderList& out, float alpha) {
             ct.center = center;
             ct.size = size;
             ct.rotation = rotation;
-            ct.fontSize = txt->fontSize;
+            // Text grows and shrinks with its element, as the rectangle it sits in does.
+            const float textScale = std::abs(rt->WorldScale().y);
+            ct.fontSize = txt->fontSize * textScale;
+            ct.outlineWidth *= textScale;
             ct.color = txt->color;
             ct.color.a *= alpha;
             ct.alignment = txt->alignment;
