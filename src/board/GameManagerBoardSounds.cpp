@@ -80,4 +80,11 @@ void GameManager::PlayAudioWin() {
         PlayOnce(*source, 1);
 }
 
+void GameManager::PlayAudioCompartmentFull() {
+    if (!audioActive)
+        return;
+    if (engine::AudioSource* source = audioCompartmentFull.Get())
+        PlayOnce(*source, 1);
+}
+
 }  // namespace magbeads

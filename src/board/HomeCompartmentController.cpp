@@ -7,12 +7,20 @@
 #include "board/BallController.h"
 #include "board/ColourSymbol.h"
 #include "game/GameManager.h"
+#include "platform/components/Tweens.h"
 #include "platform/core/Scene.h"
 #include "platform/sdk/Haptics.h"
 
 namespace magbeads {
 
 namespace {
+// The pop of a full compartment's label: how much it grows at the first swing (a share of its
+// size), seconds, swings and elasticity.
+constexpr float kFullPopGrowth = 0.7f;
+constexpr float kFullPopDuration = 0.5f;
+constexpr int kFullPopSwings = 6;
+constexpr float kFullPopElasticity = 0.5f;
+
 // The share of a kind that is home, in whole percent with halves to the even neighbour.
 int RoundedPercent(int count, int total) {
     if (total <= 0)
@@ -182,6 +190,7 @@ bool HomeCompartmentController::IsListedInLevel(BallController& ball) {
 
 void HomeCompartmentController::SetBallsHomeCount(int newCount) {
     const int total = KindTotal();
+    const bool fills = total > 0 && newCount == total && ballsHomeCount < total;
     ballsHomeCount = newCount;
     if (engine::WorldLabel* label = TextCount.Get()) {
         int percent = RoundedPercent(newCount, total);
@@ -189,8 +198,35 @@ void HomeCompartmentController::SetBallsHomeCount(int newCount) {
             percent = 99;
         label->text = std::to_string(percent) + "%";
     }
+    if (fills)
+        CelebrateFull();
     if (GameManager* gm = gameManager.Get())
         gm->UpdateBallTotals();
+}
+
+void HomeCompartmentController::CelebrateFull() {
+    if (GameManager* gm = gameManager.Get())
+        gm->PlayAudioCompartmentFull();
+    engine::WorldLabel* label = TextCount.Get();
+    auto* tweens = GetScene().GetService<engine::TweenManager>();
+    if (label == nullptr || tweens == nullptr)
+        return;
+    if (labelSize_ <= 0)
+        labelSize_ = label->size;
+    tweens->Kill(label);
+    label->size = labelSize_;
+    engine::Handle<engine::WorldLabel> handle(label);
+    // The size rides on a punch of a pair; the second half stays 0.
+    tweens->Punch<engine::Vec2>(
+        engine::Tweens::Of(*label),
+        [handle] {
+            return engine::Vec2{handle.Get() ? handle.Get()->size : 0, 0};
+        },
+        [handle](engine::Vec2 v) {
+            if (engine::WorldLabel* l = handle.Get())
+                l->size = v.x;
+        },
+        {labelSize_ * kFullPopGrowth, 0}, kFullPopDuration, kFullPopSwings, kFullPopElasticity);
 }
 
 void HomeCompartmentController::TriggerHaptic() {

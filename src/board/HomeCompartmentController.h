@@ -92,6 +92,11 @@ public:
 private:
     /// Number of beads of this kind in the level.
     [[nodiscard]] int KindTotal();
+    /// The label pops and the game plays the chord of a full compartment.
+    void CelebrateFull();
+
+    /// The label's authored size, taken at its first pop.
+    float labelSize_ = 0;
     /// Whether `ball` is one of this kind's beads of the level in play.
     [[nodiscard]] bool IsListedInLevel(BallController& ball);
 };

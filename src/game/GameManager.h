@@ -271,6 +271,8 @@ public:
     engine::Handle<engine::AudioSource> audioBeadHit;
     engine::Handle<engine::AudioSource> audioCounterTick;
     engine::Handle<engine::AudioSource> audioWin;
+    /// Optional: played when a compartment reaches 100%.
+    engine::Handle<engine::AudioSource> audioCompartmentFull;
 
     // ---- Run-time state: SDKs and flow ----------------------------------------------------
 
@@ -503,6 +505,8 @@ public:
     void PlayAudioSuction();
     void PlayAudioCounterTick();
     void PlayAudioWin();
+    /// The chord of a compartment that has just filled.
+    void PlayAudioCompartmentFull();
 
     // ---- Level completion (GameManagerLevelEnd.cpp) ---------------------------------------
 

@@ -152,7 +152,8 @@ void DescribeAudio(F& f) {
         .Field("audioMetalHit", &GameManager::audioMetalHit)
         .Field("audioBeadHit", &GameManager::audioBeadHit)
         .Field("audioCounterTick", &GameManager::audioCounterTick)
-        .Field("audioWin", &GameManager::audioWin);
+        .Field("audioWin", &GameManager::audioWin)
+        .Field("audioCompartmentFull", &GameManager::audioCompartmentFull);
 }
 
 // Operations the scene's buttons and touch areas may be bound to.

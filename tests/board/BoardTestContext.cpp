@@ -92,6 +92,7 @@ void BoardTestContext::BuildManager() {
     gm->audioBeadHit = Source("BeadHit", "bead_click_1");
     gm->audioCounterTick = Source("CounterTick", "counter_tick");
     gm->audioWin = Source("Win", "win");
+    gm->audioCompartmentFull = Source("CompartmentFull", "compartment_full");
 }
 
 engine::AudioSource* BoardTestContext::Source(const std::string& name, const std::string& clip) {

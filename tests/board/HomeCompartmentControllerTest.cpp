@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "board/BoardTestContext.h"
@@ -62,6 +63,35 @@ TEST_F(HomeCompartmentControllerTest, CountsItsKindComingAndGoingAndFlashesWhatC
     EXPECT_FALSE(first->isHome);
     EXPECT_FALSE(first->isInAHomeCompartment);
     EXPECT_EQ(red.TextCount->text, "0%");
+}
+
+TEST_F(HomeCompartmentControllerTest, ReachingFullPopsTheLabelAndPlaysItsChordOnce) {
+    HomeCompartmentController& red = ctx.Home(0);
+    auto fullChords = [&] {
+        return std::count_if(ctx.Plays().begin(), ctx.Plays().end(),
+                             [](const auto& p) { return p.clip == "compartment_full"; });
+    };
+    const float size = red.TextCount->size;
+    DropInto(0, BallColor::Red);
+    BallController* last = ctx.AddBead(BallColor::Red, {0, 0.3f, 0});  // on the open floor
+    ctx.RunFor(0.4f);
+    EXPECT_EQ(fullChords(), 0) << "half full";
+    EXPECT_EQ(red.TextCount->size, size);
+
+    last->GetTransform().SetPosition(ctx.HomeCentre(0) + Vec3{0, 0.5f, 0});
+    ASSERT_TRUE(ctx.RunUntil([&] { return red.ballsHomeCount == 2; }, 1));
+    EXPECT_EQ(fullChords(), 1);
+    float largest = 0;
+    for (int frame = 0; frame < 15; ++frame, ctx.Frames(1))
+        largest = std::max(largest, red.TextCount->size);
+    EXPECT_GT(largest, size * 1.4f) << "popped";
+    ctx.RunFor(1);
+    EXPECT_FLOAT_EQ(red.TextCount->size, size) << "settled";
+    EXPECT_EQ(fullChords(), 1) << "once while it stays full";
+
+    LiftOut(*last);
+    ctx.Frames(2);
+    EXPECT_EQ(fullChords(), 1) << "emptying plays nothing";
 }
 
 TEST_F(HomeCompartmentControllerTest, ABeadOfAnotherKindIsNotCountedButIsMarkedInsideAHome) {

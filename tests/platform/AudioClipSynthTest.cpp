@@ -23,7 +23,7 @@ std::vector<std::string> ExpectedClipNames() {
     }
     for (std::string_view single :
          {ClipSynth::kSuction, ClipSynth::kCounterTick, ClipSynth::kWin, ClipSynth::kButtonClick,
-          ClipSynth::kCoin, ClipSynth::kGift, ClipSynth::kWhoosh}) {
+          ClipSynth::kCoin, ClipSynth::kGift, ClipSynth::kWhoosh, ClipSynth::kCompartmentFull}) {
         names.emplace_back(single);
     }
     return names;

@@ -151,6 +151,17 @@ AudioClip Gift() {
     return std::move(buffer).Finish(std::string(ClipSynth::kGift), 0.55f);
 }
 
+// A quick upward third landing on a ringing fifth: short, so that two full compartments in a row
+// do not smear.
+AudioClip CompartmentFull() {
+    SynthBuffer buffer(0.9f);
+    buffer.AddNote(0.00f, kE5, 0.7f, 0.12f);
+    buffer.AddNote(0.07f, kG5, 0.8f, 0.14f);
+    buffer.AddNote(0.14f, kC6, 1.0f, 0.35f);
+    buffer.AddNote(0.14f, kG6, 0.35f, 0.30f);
+    return std::move(buffer).Finish(std::string(ClipSynth::kCompartmentFull), 0.6f);
+}
+
 // Air: noise through a wide band that sweeps up and back down as it swells and fades.
 AudioClip Whoosh() {
     constexpr float length = 0.45f;
@@ -192,6 +203,7 @@ std::vector<AudioClip> ClipSynth::MakeAll() {
     clips.push_back(deferred(std::string(kCoin), Coin));
     clips.push_back(deferred(std::string(kGift), Gift));
     clips.push_back(deferred(std::string(kWhoosh), Whoosh));
+    clips.push_back(deferred(std::string(kCompartmentFull), CompartmentFull));
     return clips;
 }
 

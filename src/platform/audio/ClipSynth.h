@@ -36,6 +36,8 @@ public:
     static constexpr std::string_view kGift = "gift";
     /// A soft whoosh for things flying past.
     static constexpr std::string_view kWhoosh = "whoosh";
+    /// A bright chord for a compartment that has every bead of its kind.
+    static constexpr std::string_view kCompartmentFull = "compartment_full";
     /// Variants made of each knock family, named family_1 to family_kKnockVariants.
     static constexpr int kKnockVariants = 3;
 
