@@ -91,6 +91,8 @@ const std::vector<Flag>& Flags() {
          }},
         {"--save", true, false,
          [](Options& o, std::string_view v) {
+             if (v.empty())
+                 return Bad("--save", v, "the path of the store file");
              o.savePath = v;
              return std::string();
          }},
@@ -275,7 +277,8 @@ Plays magbeads in a window, or without one for tests, level design and benchmark
   --help, --version        this text, or the version
 
 Exit status: 0 when the run did what was asked (with --autoplay: every level won),
-1 when a level was abandoned, 2 for a bad flag, scene file or store file.
+1 when a level was abandoned, 2 for a bad flag, scene file, store file or output file
+(or another magbeads playing with the same save), 3 when progress could not be saved.
 )";
 }
 

@@ -11,6 +11,7 @@
 #include "platform/audio/RecordingAudioOutput.h"
 #include "platform/components/PhysicsSystem.h"
 #include "platform/core/Diagnostics.h"
+#include "platform/render/StatusNotice.h"
 #include "platform/runtime/BuildRenderList.h"
 #include "platform/sdk/LocalHaptics.h"
 #include "platform/sdl/GlRenderer.h"
@@ -198,6 +199,8 @@ int RunDesktop(GameApp& first) {
         engine::BuildRenderList(app.Scene(), list);
         if (engine::RewardedVideoScreen* video = session->ShowingVideo())
             video->AppendTo(list, screen);
+        if (app.Runtime().GetStore().IsLosingProgress())
+            engine::AppendStatusNotice(list, screen, "Progress is not being saved");
         renderer.Draw(list);
         if (shotDue) {
             if (!renderer.Screenshot(o.screenshotPath, &error)) {

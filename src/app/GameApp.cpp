@@ -1,5 +1,6 @@
 #include "app/GameApp.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -92,6 +93,18 @@ std::unique_ptr<GameApp> GameApp::Create(const Options& options, std::ostream& e
     return app;
 }
 
+int GameApp::Finish(int status, std::ostream& err) {
+    const bool saved = runtime_->GetStore().Flush(std::chrono::seconds(5));
+    for (auto [file, flag] :
+         {std::pair{reportFile_.get(), "--report"}, std::pair{sdkLogFile_.get(), "--sdk-log"}}) {
+        if (file != nullptr && !file->Commit()) {
+            err << "magbeads: " << flag << ": cannot write " << file->Error() << '\n';
+            status = 2;
+        }
+    }
+    return saved ? status : kExitUnsaved;
+}
+
 GameApp::~GameApp() {
     // The scene goes before the streams its SDK log writes to.
     runtime_.reset();
@@ -109,20 +122,17 @@ GameManager* GameApp::Manager() const {
 }
 
 bool GameApp::OpenOutputs(std::ostream& err) {
-    auto open = [&](const std::string& path, std::ofstream& file, std::ostream*& out,
-                    const char* flag) {
+    auto open = [&](const std::string& path, std::unique_ptr<engine::OutputFile>& file,
+                    std::ostream*& out, const char* flag) {
         if (path.empty())
             return true;
-        if (path == "-") {
-            out = &std::cout;
-            return true;
-        }
-        file.open(path, std::ios::out | std::ios::trunc);
+        std::string error;
+        file = engine::OutputFile::Open(path, error);
         if (!file) {
-            err << "magbeads: " << flag << ": cannot write " << path << '\n';
+            err << "magbeads: " << flag << ": cannot write " << error << '\n';
             return false;
         }
-        out = &file;
+        out = &file->Stream();
         return true;
     };
     return open(options_.reportPath, reportFile_, report_, "--report") &&

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <fstream>
 #include <iosfwd>
 #include <memory>
 #include <string>
 
 #include "app/CommandLine.h"
+#include "platform/io/OutputFile.h"
 #include "platform/runtime/Runtime.h"
 #include "scene/SceneLoader.h"
 
@@ -33,6 +33,11 @@ public:
     /// Runs one frame of `seconds`.
     void Frame(float seconds) { runtime_->Frame(seconds); }
 
+    /// Ends a run that ended with `status`: saves what is still pending and puts the output
+    /// files in place, saying on `err` what failed. The run's status, or kExitUnsaved when
+    /// progress was not saved, or 2 when an output file could not be written.
+    [[nodiscard]] int Finish(int status, std::ostream& err);
+
 private:
     explicit GameApp(const Options& options) : options_(options) {}
     bool OpenOutputs(std::ostream& err);
@@ -41,11 +46,14 @@ private:
     Options options_;
     std::unique_ptr<engine::Runtime> runtime_;
     SceneLoadResult loaded_;
-    std::ofstream reportFile_, sdkLogFile_;
+    std::unique_ptr<engine::OutputFile> reportFile_, sdkLogFile_;
     std::ostream* report_ = nullptr;
     std::ostream* sdkLog_ = nullptr;
     engine::Handle<GameManager> manager_;
 };
+
+/// The exit status of a run that ended with progress not saved.
+inline constexpr int kExitUnsaved = 3;
 
 /// Registers every component class the scene file may name (idempotent).
 void RegisterAllComponents();

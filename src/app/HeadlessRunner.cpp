@@ -1,11 +1,48 @@
 #include "app/HeadlessRunner.h"
 
+#include <signal.h>
+
+#include <atomic>
+
 #include "app/GameApp.h"
 #include "app/RunLoop.h"
 
 namespace magbeads {
 
+namespace {
+
+std::atomic<bool> stopAsked{false};
+
+extern "C" void AskToStop(int /*signal*/) {
+    stopAsked.store(true);
+}
+
+/// SIGTERM and SIGINT end the run between two frames, for as long as it lives.
+class StopOnSignals {
+public:
+    StopOnSignals() {
+        struct sigaction action {};
+        action.sa_handler = AskToStop;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGTERM, &action, &term_);
+        sigaction(SIGINT, &action, &interrupt_);
+    }
+    ~StopOnSignals() {
+        sigaction(SIGTERM, &term_, nullptr);
+        sigaction(SIGINT, &interrupt_, nullptr);
+    }
+    StopOnSignals(const StopOnSignals&) = delete;
+    StopOnSignals& operator=(const StopOnSignals&) = delete;
+
+private:
+    struct sigaction term_ {
+    }, interrupt_{};
+};
+
+}  // namespace
+
 int RunHeadless(GameApp& app) {
+    StopOnSignals signals;
     RunLoop loop(app);
     constexpr float kFrame = 1.0f / 60.0f;
     for (;;) {
@@ -13,6 +50,9 @@ int RunHeadless(GameApp& app) {
         app.Frame(kFrame);
         if (loop.AfterFrame())
             return loop.ExitStatus();
+        // The frame's writes are committed: a stop asked for now loses nothing.
+        if (stopAsked.load())
+            return 0;
     }
 }
 

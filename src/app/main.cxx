@@ -6,10 +6,12 @@
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
 #include "app/HeadlessRunner.h"
+#include "app/SaveClaim.h"
+#include "platform/core/Diagnostics.h"
 #include "scene/SceneLoader.h"
 #ifdef MAGBEADS_HAS_DESKTOP
 #include "app/DesktopRunner.h"
-#include "platform/core/Diagnostics.h"
+#include "platform/sdl/SdlMessageBox.h"
 #endif
 
 int main(int argc, char** argv) {
@@ -34,15 +36,27 @@ int main(int argc, char** argv) {
         RegisterAllComponents();
         return CheckScene(ResolveScenePath(o));
     }
+    const SaveClaim claim = ClaimSave(o);
+    if (!claim.refusal.empty()) {
+        engine::Error() << claim.refusal;
+#ifdef MAGBEADS_HAS_DESKTOP
+        // A person who started the game from a menu sees no terminal.
+        if (!o.headless && claim.saveInUse && o.autoplayLevels == 0 && o.screenshotPath.empty())
+            engine::ShowMessageBox("magbeads", claim.refusal);
+#endif
+        return 2;
+    }
     auto app = GameApp::Create(o, std::cerr);
     if (!app)
         return 2;
-    if (o.headless)
-        return RunHeadless(*app);
 #ifdef MAGBEADS_HAS_DESKTOP
-    return RunDesktop(*app);
+    const int status = o.headless ? RunHeadless(*app) : RunDesktop(*app);
 #else
-    engine::Error() << "built without a window; use --headless";
-    return 2;
+    if (!o.headless) {
+        engine::Error() << "built without a window; use --headless";
+        return 2;
+    }
+    const int status = RunHeadless(*app);
 #endif
+    return app->Finish(status, std::cerr);
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -27,6 +28,8 @@
 #include <thread>
 #include <vector>
 
+#include "e2e/E2eContext.h"
+
 namespace magbeads::e2e {
 namespace {
 
@@ -35,6 +38,7 @@ namespace fs = std::filesystem;
 constexpr uid_t kNobody = 65534;
 constexpr auto kRunTimeout = std::chrono::seconds(240);
 constexpr int kFillerRows = 300;  // enough for a store several pages long
+constexpr int kExitUnsaved = 3;   // the exit status of a run whose progress was not saved
 
 std::string ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -209,22 +213,31 @@ struct GameRun {
     }
 };
 
-/// Runs `magbeads --headless --save SAVE` for one simulated second of play, writing its outputs
-/// into `outDir`; as the user nobody when `unprivileged` and the test runs as root (root may
-/// write to read-only files).
-GameRun RunGame(const std::string& save, const fs::path& outDir, bool unprivileged) {
+/// How a run is started beyond its save.
+struct RunSettings {
+    /// Run as the user nobody when the test runs as root (root may write to read-only files).
+    bool unprivileged = false;
+    /// Arguments in place of one simulated second of play (`--max-sim-seconds 1`).
+    std::vector<std::string> play = {"--max-sim-seconds", "1"};
+    /// Called with the game's process id once it has started.
+    std::function<void(pid_t)> whileRunning = {};
+};
+
+/// Runs `magbeads --headless --save SAVE` for one simulated second of play (or as `settings`
+/// say), writing its outputs into `outDir`.
+GameRun RunGame(const std::string& save, const fs::path& outDir, const RunSettings& settings = {}) {
     const std::string report = (outDir / "report.jsonl").string();
     fs::remove(report);
-    std::vector<std::string> args = {MAGBEADS_BINARY,     "--headless", "--save", save,
-                                     "--max-sim-seconds", "1",          "--seed", "7",
-                                     "--report",          report};
+    std::vector<std::string> args = {MAGBEADS_BINARY, "--headless", "--save",   save,
+                                     "--seed",        "7",          "--report", report};
+    args.insert(args.end(), settings.play.begin(), settings.play.end());
     std::vector<char*> argv;
     for (std::string& arg : args)
         argv.push_back(arg.data());
     argv.push_back(nullptr);
     const std::string outPath = (outDir / "stdout.txt").string();
     const std::string errPath = (outDir / "stderr.txt").string();
-    const bool dropRoot = unprivileged && geteuid() == 0;
+    const bool dropRoot = settings.unprivileged && geteuid() == 0;
 
     GameRun run;
     pid_t pid = fork();
@@ -244,6 +257,8 @@ GameRun RunGame(const std::string& save, const fs::path& outDir, bool unprivileg
         execv(argv[0], argv.data());
         _exit(127);
     }
+    if (settings.whileRunning)
+        settings.whileRunning(pid);
     const auto deadline = std::chrono::steady_clock::now() + kRunTimeout;
     int status = 0;
     while (waitpid(pid, &status, WNOHANG) == 0) {
@@ -580,7 +595,7 @@ TEST_P(DamagedStoreRunTest, IsSetAsideWholeOrReadForItsSoundValuesAndTheGameRuns
     const fs::path folder = fs::path(save).parent_path();
     const std::map<std::string, std::string> before = FilesIn(folder);
 
-    const GameRun run = RunGame(save, outDir_, c.unprivileged);
+    const GameRun run = RunGame(save, outDir_, {.unprivileged = c.unprivileged});
     ASSERT_NO_FATAL_FAILURE(ExpectAnOrdinaryEnd(run));
     const std::vector<std::string> lines = run.StoreLines();
     ASSERT_LE(lines.size(), 1u) << "one clear message at most\n" << run.err;
@@ -647,7 +662,7 @@ TEST_F(StoreRunTest, DamageOnlyAFullCheckSeesIsSetAside) {
     const std::string save = SoundStore(saveDir_);
     Truncate(save, fs::file_size(save) - 1);
     ASSERT_NE(StoreProblem(save), "");
-    GameRun run = RunGame(save, outDir_, false);
+    GameRun run = RunGame(save, outDir_);
     ASSERT_NO_FATAL_FAILURE(ExpectAnOrdinaryEnd(run));
     ASSERT_EQ(run.StoreLines().size(), 1u) << run.err;
     EXPECT_NE(run.StoreLines().front().find("moved it to"), std::string::npos) << run.err;
@@ -658,7 +673,7 @@ TEST_F(StoreRunTest, DamageOnlyAFullCheckSeesIsSetAside) {
 TEST_F(StoreRunTest, ADamagedFileIsReportedOnOneLine) {
     const std::string save = SoundStore(saveDir_);
     FlipBits(save, 1, 24);
-    GameRun run = RunGame(save, outDir_, false);
+    GameRun run = RunGame(save, outDir_);
     ASSERT_NO_FATAL_FAILURE(ExpectAnOrdinaryEnd(run));
     ASSERT_EQ(run.StoreLines().size(), 1u) << run.err;
     EXPECT_EQ(run.StoreLines().front().find('\n'), std::string::npos) << run.StoreLines().front();
@@ -669,10 +684,10 @@ TEST_F(StoreRunTest, ADamagedFileIsReportedOnOneLine) {
 TEST_F(StoreRunTest, TwoDamagedFilesInOneSecondAreBothKeptAside) {
     const std::string save = SaveIn(saveDir_);
     WriteBytes(save, "first");
-    GameRun first = RunGame(save, outDir_, false);
+    GameRun first = RunGame(save, outDir_);
     ExpectAnOrdinaryEnd(first);
     WriteBytes(save, "second");
-    GameRun second = RunGame(save, outDir_, false);
+    GameRun second = RunGame(save, outDir_);
     ExpectAnOrdinaryEnd(second);
 
     ASSERT_EQ(first.StoreLines().size(), 1u) << first.err;
@@ -688,8 +703,8 @@ TEST_F(StoreRunTest, TwoDamagedFilesInOneSecondAreBothKeptAside) {
 TEST_F(StoreRunTest, AStoreMovedAsideOnceIsSoundForTheNextRun) {
     const std::string save = SaveIn(saveDir_);
     WriteBytes(save, Garbage(3000, 9));
-    ExpectAnOrdinaryEnd(RunGame(save, outDir_, false));
-    GameRun next = RunGame(save, outDir_, false);
+    ExpectAnOrdinaryEnd(RunGame(save, outDir_));
+    GameRun next = RunGame(save, outDir_);
     ExpectAnOrdinaryEnd(next);
     EXPECT_TRUE(next.StoreLines().empty()) << next.err;
     EXPECT_EQ(StoreProblem(save), "");
@@ -740,16 +755,17 @@ TEST_F(StoreRunTest, AFullDiskLosesNoSavedProgressAndTheStoreWorksOnceThereIsRoo
     const std::string stored = ReadBytes(save);
     disk.Fill();
 
-    GameRun full = RunGame(save, outDir_, false);
-    ExpectAnOrdinaryEnd(full);
-    EXPECT_LE(full.StoreLines().size(), 1u) << full.err;
+    GameRun full = RunGame(save, outDir_, {.play = {"--autoplay=1"}});
+    ASSERT_FALSE(full.timedOut) << full.err;
+    EXPECT_EQ(full.status, kExitUnsaved) << "a won level that could not be saved\n" << full.err;
+    EXPECT_EQ(full.StoreLines().size(), 1u) << full.err;
     EXPECT_TRUE(ReadBytes(save) == stored) << "the store file is as it was";
     for (const auto& [name, bytes] : FilesIn(saveDir_ / "disk"))
-        EXPECT_EQ(name.find(".damaged-"), std::string::npos)
-            << "a full disk is no damage: " << name;
+        EXPECT_TRUE(name == "save.db" || name == "filler")
+            << "a full disk is no damage, and a failed start leaves nothing: " << name;
 
     disk.Free();
-    GameRun roomy = RunGame(save, outDir_, false);
+    GameRun roomy = RunGame(save, outDir_);
     ExpectAnOrdinaryEnd(roomy);
     EXPECT_TRUE(roomy.StoreLines().empty()) << roomy.err;
     EXPECT_EQ(StoreProblem(save), "");
@@ -766,7 +782,7 @@ TEST_F(StoreRunTest, AFullDiskWithoutAStoreRunsInMemoryAndTheNextRunStartsOne) {
     const std::string save = SaveIn(saveDir_ / "disk");
     disk.Fill();
 
-    GameRun full = RunGame(save, outDir_, false);
+    GameRun full = RunGame(save, outDir_);
     ExpectAnOrdinaryEnd(full);
     ASSERT_EQ(full.StoreLines().size(), 1u) << full.err;
     EXPECT_NE(full.StoreLines().front().find("kept in memory"), std::string::npos) << full.err;
@@ -775,10 +791,233 @@ TEST_F(StoreRunTest, AFullDiskWithoutAStoreRunsInMemoryAndTheNextRunStartsOne) {
         EXPECT_EQ(name, "filler") << "the failed first start left " << name << " behind";
 
     disk.Free();
-    GameRun roomy = RunGame(save, outDir_, false);
+    GameRun roomy = RunGame(save, outDir_);
     ExpectAnOrdinaryEnd(roomy);
     EXPECT_TRUE(roomy.StoreLines().empty()) << roomy.err;
     EXPECT_EQ(StoreProblem(save), "") << "the run with room has a sound store";
+}
+
+TEST_F(StoreRunTest, ADiskThatFillsDuringPlaySaysSoAtTheStartAndTheEndAndTheExitStatusTellsIt) {
+    SmallDisk disk(saveDir_ / "disk", 64);
+    if (!disk.Mounted())
+        GTEST_SKIP() << "cannot mount a small tmpfs here: " << disk.Error();
+    const std::string save = SaveIn(saveDir_ / "disk");
+    GameRun run = RunGame(save, outDir_, {.play = {"--autoplay=3"}});
+    ASSERT_FALSE(run.timedOut) << run.err;
+    EXPECT_EQ(run.status, kExitUnsaved) << run.err;
+    const std::vector<std::string> lines = run.StoreLines();
+    ASSERT_EQ(lines.size(), 2u) << "one line when saving stops, one at the end\n" << run.err;
+    EXPECT_NE(lines[0].find("progress is not being saved"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("never saved"), std::string::npos) << lines[1];
+}
+
+// ---- What people do: two games on one save, outputs that name it, locks, signals, paths ----
+
+/// Holds the lock that says a game plays on `save`, as a running game does.
+class OtherGame {
+public:
+    explicit OtherGame(const std::string& save)
+        : fd_(open((save + ".lock").c_str(), O_RDWR | O_CREAT, 0644)) {
+        locked_ = fd_ >= 0 && flock(fd_, LOCK_EX | LOCK_NB) == 0;
+    }
+    ~OtherGame() {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    OtherGame(const OtherGame&) = delete;
+    OtherGame& operator=(const OtherGame&) = delete;
+    [[nodiscard]] bool Locked() const { return locked_; }
+
+private:
+    int fd_;
+    bool locked_ = false;
+};
+
+TEST_F(StoreRunTest, ASecondGameOnASaveInPlayIsRefusedAndTouchesNothing) {
+    const std::string save = SoundStore(saveDir_);
+    for (const bool fresh : {false, true}) {
+        if (fresh)
+            fs::remove(save);
+        OtherGame other(save);
+        ASSERT_TRUE(other.Locked());
+        const std::map<std::string, std::string> before = FilesIn(saveDir_);
+        GameRun run = RunGame(save, outDir_, {.play = {"--autoplay=1"}});
+        EXPECT_EQ(run.status, 2) << run.err;
+        EXPECT_EQ(run.err, "magbeads: another magbeads is playing with " + save + "\n");
+        EXPECT_EQ(FilesIn(saveDir_), before) << (fresh ? "a missing store" : "a store");
+        EXPECT_FALSE(fs::exists(outDir_ / "report.jsonl")) << "nothing was opened";
+    }
+}
+
+struct ClashCase {
+    const char* name;
+    /// Makes the output path in `dir` beside the store `save`.
+    std::function<std::string(const std::string& save, const fs::path& dir)> output;
+    const char* flag = "--report";
+};
+
+const ClashCase kClashCases[] = {
+    {"TheStoreItself", [](const std::string& save, const fs::path&) { return save; }},
+    {"ItsLogByAnotherSpelling",
+     [](const std::string& save, const fs::path&) {
+         return (fs::path(save).parent_path() / "." / "save.db-wal").string();
+     },
+     "--sdk-log"},
+    {"ItsIndex", [](const std::string& save, const fs::path&) { return save + "-shm"; }},
+    {"ItsJournal", [](const std::string& save, const fs::path&) { return save + "-journal"; }},
+    {"ItsLock", [](const std::string& save, const fs::path&) { return save + ".lock"; }},
+    {"ALinkToIt",
+     [](const std::string& save, const fs::path& dir) {
+         fs::create_symlink(save, dir / "link");
+         return (dir / "link").string();
+     },
+     "--sdk-log"},
+    {"ALinkToItsLogNotYetThere",
+     [](const std::string& save, const fs::path& dir) {
+         fs::create_symlink(save + "-wal", dir / "link");
+         return (dir / "link").string();
+     }},
+    {"AHardLinkToIt",
+     [](const std::string& save, const fs::path& dir) {
+         fs::create_hard_link(save, dir / "hard");
+         return (dir / "hard").string();
+     }},
+};
+
+void PrintTo(const ClashCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class OutputClashTest : public StoreRunTest, public ::testing::WithParamInterface<ClashCase> {};
+
+TEST_P(OutputClashTest, IsRefusedBeforeAnythingIsOpened) {
+    const std::string save = SoundStore(saveDir_);
+    const std::string output = GetParam().output(save, outDir_);
+    const std::map<std::string, std::string> before = FilesIn(saveDir_);
+    RunResult run = RunMagbeads(
+        {"--headless", "--autoplay=1", "--save", save, GetParam().flag, output}, outDir_.string());
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_NE(
+        run.err.find(std::string(GetParam().flag) + ": " + output + " would write over the save"),
+        std::string::npos)
+        << run.err;
+    EXPECT_EQ(FilesIn(saveDir_), before) << "the save is as it was";
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, OutputClashTest, ::testing::ValuesIn(kClashCases),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST_F(StoreRunTest, AScreenshotNamingTheSaveIsRefusedBeforeAWindowOpens) {
+    const std::string save = SoundStore(saveDir_);
+    const std::string stored = ReadBytes(save);
+    RunResult run = RunMagbeads({"--save", save, "--screenshot", save, "--screenshot-at", "1"},
+                                outDir_.string());
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_NE(run.err.find("--screenshot: " + save + " would write over the save"),
+              std::string::npos)
+        << run.err;
+    EXPECT_TRUE(ReadBytes(save) == stored);
+}
+
+TEST_F(StoreRunTest, AnOutputThatCannotBeWrittenIsReportedAndTheExitStatusSaysSo) {
+    const std::string save = SaveIn(saveDir_);
+    for (const char* flag : {"--report", "--sdk-log"}) {
+        RunResult run = RunMagbeads(
+            {"--headless", "--autoplay=1", "--save", save, flag, "/dev/full"}, outDir_.string());
+        EXPECT_EQ(run.status, 2) << run.err;
+        EXPECT_NE(
+            run.err.find(std::string(flag) + ": cannot write /dev/full: No space left on device"),
+            std::string::npos)
+            << run.err;
+    }
+    EXPECT_EQ(StoreRows(save).count("CurrentLevel"), 1u)
+        << "the won levels were saved all the same";
+}
+
+TEST_F(StoreRunTest, AnOutputIsWrittenWholeInPlaceOfTheOldOne) {
+    const std::string save = SaveIn(saveDir_);
+    const fs::path report = outDir_ / "levels.jsonl";
+    WriteBytes(report, "old\n");
+    RunResult run =
+        RunMagbeads({"--headless", "--autoplay=1", "--save", save, "--report", report.string()},
+                    outDir_.string());
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Lines(ReadBytes(report)).size(), 1u) << ReadBytes(report);
+    EXPECT_EQ(ReadBytes(report).find("old"), std::string::npos);
+    for (const auto& [name, bytes] : FilesIn(outDir_))
+        EXPECT_EQ(name.find("levels.jsonl."), std::string::npos)
+            << "a temporary was left: " << name;
+}
+
+TEST_F(StoreRunTest, ALockHeldByAnotherProgramAtStartIsWaitedForAndEveryWinIsSaved) {
+    const std::string save = SoundStore(saveDir_);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(save.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    auto letGo = [other](pid_t) {
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    };
+    GameRun run = RunGame(save, outDir_, {.play = {"--autoplay=2"}, .whileRunning = letGo});
+    sqlite3_close(other);
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.StoreLines().size(), 1u) << run.err;
+    EXPECT_NE(run.StoreLines().front().find("is locked by another program; waiting for it"),
+              std::string::npos)
+        << run.err;
+    ASSERT_EQ(run.reports.size(), 2u);
+    EXPECT_EQ(StoreRows(save).at("CurrentLevel"), "integer:3") << "both wins were saved";
+}
+
+TEST_F(StoreRunTest, SigtermAndSigintEndAHeadlessRunCleanlyWithItsWritesCommitted) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        const std::string save = SaveIn(saveDir_);
+        fs::remove(save);
+        auto stop = [signal](pid_t pid) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // a few levels in
+            kill(pid, signal);
+        };
+        GameRun run = RunGame(save, outDir_, {.play = {"--autoplay=60"}, .whileRunning = stop});
+        ASSERT_EQ(run.signal, 0) << strsignal(signal);
+        EXPECT_EQ(run.status, 0) << run.err;
+        ASSERT_FALSE(run.reports.empty()) << "the report is put in place";
+        ASSERT_LT(run.reports.size(), 60u) << "the signal came too late to test anything";
+        EXPECT_FALSE(fs::exists(save + "-wal")) << "the store was closed as it should be";
+        EXPECT_FALSE(fs::exists(save + ".lock"));
+        EXPECT_EQ(
+            StoreRows(save).at("CurrentLevel"),
+            "integer:" + std::to_string(run.reports.back().value("currentLevelIndex", -9) + 1))
+            << "the store stands just past the last level reported won";
+    }
+}
+
+TEST_F(StoreRunTest, SavePathsAreCheckedBeforeAnythingIsMade) {
+    RunResult empty = RunMagbeads({"--headless", "--save", ""}, outDir_.string());
+    EXPECT_EQ(empty.status, 2);
+    EXPECT_NE(empty.err.find("bad value \"\" for --save"), std::string::npos) << empty.err;
+
+    const fs::path missing = saveDir_ / "missing" / "dir";
+    RunResult explicitPath =
+        RunMagbeads({"--headless", "--save", (missing / "s.db").string()}, outDir_.string());
+    EXPECT_EQ(explicitPath.status, 2);
+    EXPECT_NE(explicitPath.err.find("--save: the folder " + missing.string() + " does not exist"),
+              std::string::npos)
+        << explicitPath.err;
+    EXPECT_FALSE(fs::exists(saveDir_ / "missing")) << "a --save folder is never made";
+
+    RunResult byDefault = support::RunProgram(
+        MAGBEADS_BINARY, {"--headless", "--max-sim-seconds", "1"}, outDir_.string(),
+        "XDG_DATA_HOME='" + (saveDir_ / "data").string() + "'");
+    EXPECT_TRUE(fs::exists(saveDir_ / "data" / "magbeads" / "save.db")) << byDefault.err;
+}
+
+TEST_F(StoreRunTest, AFolderThatCannotBeWrittenIsSaidToBeOne) {
+    fs::create_directory(saveDir_ / "locked");
+    fs::permissions(saveDir_ / "locked", fs::perms(0555));
+    GameRun run = RunGame(SaveIn(saveDir_ / "locked"), outDir_, {.unprivileged = true});
+    ASSERT_EQ(run.StoreLines().size(), 1u) << run.err;
+    EXPECT_NE(run.StoreLines().front().find("Permission denied"), std::string::npos) << run.err;
+    EXPECT_EQ(run.StoreLines().front().find("No such file"), std::string::npos) << run.err;
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/store/MoveAside.h"
@@ -187,13 +188,14 @@ TEST_F(StoreTest, AnInMemoryStoreKeepsValuesWithoutAnyFile) {
     EXPECT_EQ(store->GetInt("GiftRevealProgress", 0), 40);
 }
 
-TEST_F(StoreTest, MissingFoldersAreCreated) {
+TEST_F(StoreTest, AMissingFolderIsNamedAndNotCreated) {
     path_ = dir_ + "/data/magbeads/save.db";
-    Reopen()->SetInt("CurrentSkinID", 2);
-    EXPECT_EQ(Reopen()->GetInt("CurrentSkinID", 0), 2);
-    EXPECT_EQ(log_.str(), "");
-    EXPECT_EQ(Query(path_, "PRAGMA journal_mode"), "wal");
-    EXPECT_EQ(Query(path_, "PRAGMA user_version"), "1");
+    auto store = Reopen();
+    EXPECT_TRUE(store->IsInMemory());
+    EXPECT_NE(log_.str().find("is in a folder that does not exist (" + dir_ + "/data/magbeads)"),
+              std::string::npos)
+        << log_.str();
+    EXPECT_FALSE(fs::exists(dir_ + "/data")) << "which folders to make is the caller's choice";
 }
 
 TEST_F(StoreTest, AFrameReachesTheFileInOneCommitAtItsEnd) {
@@ -239,10 +241,17 @@ TEST_F(StoreTest, AFailedCommitKeepsItsWritesAndTriesAgainAtTheNextFrame) {
 
     store->BeginFrame();
     store->SetInt("EarnedCoins", 20);
-    store->EndFrame();  // waits out the busy timeout, then gives up for this frame
+    store->EndFrame();  // finds the file busy and goes on at once
     EXPECT_EQ(store->GetInt("EarnedCoins", 0), 20);
+    EXPECT_EQ(log_.str(), "") << "another program writing for a moment is no failure yet";
+    EXPECT_FALSE(store->IsLosingProgress());
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    store->BeginFrame();
+    store->EndFrame();
     EXPECT_EQ(Lines(log_.str()), 1) << log_.str();
     EXPECT_NE(log_.str().find("cannot be saved"), std::string::npos) << log_.str();
+    EXPECT_TRUE(store->IsLosingProgress());
 
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
@@ -250,6 +259,8 @@ TEST_F(StoreTest, AFailedCommitKeepsItsWritesAndTriesAgainAtTheNextFrame) {
     store->EndFrame();
     EXPECT_EQ(RawRow(path_, "EarnedCoins"), "integer:20");
     EXPECT_NE(log_.str().find("saving works again"), std::string::npos) << log_.str();
+    EXPECT_FALSE(store->IsLosingProgress());
+    EXPECT_TRUE(store->Flush(std::chrono::milliseconds(0)));
 }
 
 TEST_F(StoreTest, RowsThatAreNo32BitIntegersReadAsDefaultAndStayInTheFile) {
@@ -569,7 +580,7 @@ const UnwritableCase kUnwritableCases[] = {
          WriteFile(dir + "/data", "not a folder");
          return dir + "/data/save.db";
      },
-     false, "cannot have its folder created"},
+     false, "is in a folder that is no folder"},
     {"FolderIsReadOnly",
      [](const std::string& dir) {
          fs::create_directory(dir + "/locked");

@@ -6,6 +6,8 @@
 #define STB_IMAGE_WRITE_STATIC
 #include <stb/stb_image_write.h>
 
+#include "platform/io/OutputFile.h"
+
 namespace engine {
 
 bool WritePng(const std::string& path, int width, int height,
@@ -25,12 +27,22 @@ bool WritePng(const std::string& path, int width, int height,
             rgbaBottomUp.begin() +
                 static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(height - 1 - y)),
             row, topDown.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)));
-    if (!stbi_write_png(path.c_str(), width, height, 4, topDown.data(), static_cast<int>(row))) {
-        if (error)
-            *error = "screenshot '" + path + "' cannot be written";
-        return false;
+    // Encoded in memory, then written whole: a full disk leaves no truncated picture.
+    std::string png;
+    auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                                   static_cast<std::size_t>(size));
+    };
+    std::string reason;
+    if (!stbi_write_png_to_func(append, &png, width, height, 4, topDown.data(),
+                                static_cast<int>(row))) {
+        reason = path + ": the picture cannot be encoded";
+    } else if (WriteWholeFile(path, png, reason)) {
+        return true;
     }
-    return true;
+    if (error)
+        *error = "screenshot cannot be written: " + reason;
+    return false;
 }
 
 }  // namespace engine

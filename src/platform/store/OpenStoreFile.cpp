@@ -1,7 +1,10 @@
 #include "platform/store/OpenStoreFile.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
 #include "platform/store/MoveAside.h"
 #include "platform/store/ReadOnlyDatabase.h"
@@ -45,10 +48,15 @@ bool IsEmptyFile(const std::string& name) {
     return fs::is_regular_file(name, error) && fs::file_size(name, error) == 0 && !error;
 }
 
+bool Exists(const std::string& name) {
+    std::error_code error;
+    return fs::exists(fs::symlink_status(name, error));
+}
+
 /// Removes what a first start made before it failed, when it holds nothing: on a full disk the
 /// store file is created but never written.
 void RemoveEmptyStart(const std::string& path) {
-    if (!IsEmptyFile(path)) {
+    if (!IsEmptyFile(path) || InUseElsewhere(path)) {
         return;
     }
     std::error_code error;
@@ -59,6 +67,40 @@ void RemoveEmptyStart(const std::string& path) {
         }
     }
     fs::remove(path, error);
+}
+
+/// Why the store cannot live in the folder of `path`; empty when it can.
+std::string FolderProblem(const std::string& path) {
+    const fs::path folder = fs::path(path).parent_path();
+    if (folder.empty()) {
+        return "";
+    }
+    std::error_code error;
+    const fs::file_status status = fs::status(folder, error);
+    if (!fs::exists(status)) {
+        return "is in a folder that does not exist (" + folder.string() + ")";
+    }
+    if (!fs::is_directory(status)) {
+        return "is in a folder that is no folder (" + folder.string() + ")";
+    }
+    return "";
+}
+
+constexpr auto kInUsePoll = std::chrono::milliseconds(50);
+
+/// The check of `path`, made again for as long as what it finds amiss is a file another program
+/// holds open (one being made: an empty file with its -journal).
+StoreFileCheck CheckWhenFree(const std::string& path, SqliteWait& wait) {
+    StoreFileCheck check = StoreFileCheck::Of(path, &wait);
+    while (check.verdict == StoreFileCheck::Verdict::Damaged && InUseElsewhere(path)) {
+        if (!wait.waited) {
+            wait.waited = true;
+            wait.onWait();
+        }
+        std::this_thread::sleep_for(kInUsePoll);
+        check = StoreFileCheck::Of(path, &wait);
+    }
+    return check;
 }
 
 std::string CompanionList(const MovedAside& moved) {
@@ -76,15 +118,27 @@ OpenedStoreFile OpenStoreFile(const std::string& path, std::ostream& log,
     if (path.empty()) {
         return InMemory("no file path", "was given", log);
     }
-    fs::path folder = fs::path(path).parent_path();
-    std::error_code error;
-    if (!folder.empty() && !fs::is_directory(folder, error)) {
-        fs::create_directories(folder, error);
-        if (error) {
-            return InMemory(path, "cannot have its folder created (" + error.message() + ")", log);
-        }
+    if (std::string problem = FolderProblem(path); !problem.empty()) {
+        return InMemory(path, problem, log);
     }
-    StoreFileCheck check = StoreFileCheck::Of(path);
+    StoreLock::Result claim = StoreLock::Acquire(path);
+    if (claim.outcome == StoreLock::Outcome::HeldByOther) {
+        log << "store: another magbeads is playing with " << path
+            << "; progress is kept in memory and is lost when the game closes\n";
+        return {};
+    }
+    if (claim.outcome == StoreLock::Outcome::Failed) {
+        // Without the claim the file is only read; a read-only file is the likelier cause.
+        const std::string reason = Exists(path) && access(path.c_str(), W_OK) != 0
+                                       ? "cannot be written (the file is read-only)"
+                                       : "cannot be written (its lock " + claim.error + ")";
+        return Exists(path) ? ReadOnly(path, reason, log) : InMemory(path, reason, log);
+    }
+    SqliteWait wait;
+    wait.onWait = [&] {
+        log << "store: " << path << " is locked by another program; waiting for it\n";
+    };
+    StoreFileCheck check = CheckWhenFree(path, wait);
     if (check.verdict == StoreFileCheck::Verdict::Unusable) {
         return InMemory(path, check.finding, log);
     }
@@ -99,9 +153,14 @@ OpenedStoreFile OpenStoreFile(const std::string& path, std::ostream& log,
     }
     std::string openError;
     OpenedStoreFile opened;
-    opened.file = StoreFile::Open(path, openError);
+    const bool hadWal = Exists(path + "-wal"), hadShm = Exists(path + "-shm");
+    opened.file = StoreFile::Open(path, openError, wait);
     if (opened.file != nullptr) {
+        opened.lock = std::move(claim.lock);
         return opened;
+    }
+    if (!InUseElsewhere(path)) {
+        RemoveCreatedCompanions(path, hadWal, hadShm);
     }
     const std::string reason = "cannot be written (" + openError + ")";
     if (check.verdict == StoreFileCheck::Verdict::Usable && !IsEmptyFile(path)) {

@@ -38,8 +38,8 @@ std::string ReadOnlyUri(const std::string& path, bool hasWal, bool hasShm) {
 
 }  // namespace
 
-SqliteResult ReadOnlyDatabase::Open(const std::string& path,
-                                    std::unique_ptr<ReadOnlyDatabase>& out) {
+SqliteResult ReadOnlyDatabase::Open(const std::string& path, std::unique_ptr<ReadOnlyDatabase>& out,
+                                    SqliteWait* wait) {
     std::unique_ptr<ReadOnlyDatabase> look(
         new ReadOnlyDatabase(path, Exists(path + "-wal"), Exists(path + "-shm")));
     SqliteResult opened = OpenSqlite(ReadOnlyUri(path, look->hadWal_, look->hadShm_),
@@ -49,7 +49,11 @@ SqliteResult ReadOnlyDatabase::Open(const std::string& path,
     }
     // Closing must leave the file as it is, whatever state its log is in.
     sqlite3_db_config(look->db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    sqlite3_busy_timeout(look->db_.get(), kBusyTimeoutMs);
+    if (wait != nullptr) {
+        SetSqliteWait(look->db_.get(), wait);
+    } else {
+        sqlite3_busy_timeout(look->db_.get(), kBusyTimeoutMs);
+    }
     out = std::move(look);
     return {};
 }
@@ -59,19 +63,19 @@ ReadOnlyDatabase::ReadOnlyDatabase(std::string path, bool hadWal, bool hadShm)
 
 ReadOnlyDatabase::~ReadOnlyDatabase() {
     db_.reset();
-    RemoveCreatedCompanions();
+    RemoveCreatedCompanions(path_, hadWal_, hadShm_);
 }
 
-void ReadOnlyDatabase::RemoveCreatedCompanions() const {
-    // Only what this look made: a -wal it created holds nothing (the connection wrote nothing),
-    // and a -shm it created serves no one (a writer keeps its -shm from its start to its end).
+void RemoveCreatedCompanions(const std::string& path, bool hadWal, bool hadShm) {
+    // Only what the connection made: a -wal it created holds nothing when it is empty, and a -shm
+    // it created serves no one (a writer keeps its -shm from its start to its end).
     std::error_code error;
-    if (!hadWal_ && fs::is_regular_file(path_ + "-wal", error) &&
-        fs::file_size(path_ + "-wal", error) == 0 && !error) {
-        fs::remove(path_ + "-wal", error);
+    if (!hadWal && fs::is_regular_file(path + "-wal", error) &&
+        fs::file_size(path + "-wal", error) == 0 && !error) {
+        fs::remove(path + "-wal", error);
     }
-    if (!hadShm_) {
-        fs::remove(path_ + "-shm", error);
+    if (!hadShm) {
+        fs::remove(path + "-shm", error);
     }
 }
 

@@ -11,10 +11,16 @@ namespace engine {
 /// them: it never checkpoints a log into the file, opens a file without companions as immutable
 /// (so SQLite makes no -wal or -shm for the look), and removes any companion that SQLite had to
 /// create all the same once it closes.
+/// Removes the companions of the database at `path` that a connection made and left behind:
+/// a -wal when there was none before and it holds nothing, a -shm when there was none before.
+void RemoveCreatedCompanions(const std::string& path, bool hadWal, bool hadShm);
+
 class ReadOnlyDatabase {
 public:
     /// Opens `path` read-only; on failure the result says why (with the connection's message).
-    static SqliteResult Open(const std::string& path, std::unique_ptr<ReadOnlyDatabase>& out);
+    /// A busy file is waited for as `wait` says, or for a short while without one.
+    static SqliteResult Open(const std::string& path, std::unique_ptr<ReadOnlyDatabase>& out,
+                             SqliteWait* wait = nullptr);
 
     ReadOnlyDatabase(const ReadOnlyDatabase&) = delete;
     ReadOnlyDatabase& operator=(const ReadOnlyDatabase&) = delete;
@@ -26,7 +32,6 @@ public:
 
 private:
     ReadOnlyDatabase(std::string path, bool hadWal, bool hadShm);
-    void RemoveCreatedCompanions() const;
 
     std::string path_;
     bool hadWal_, hadShm_;

@@ -1,6 +1,7 @@
 #include "platform/store/Sqlite.h"
 
 #include <cstring>
+#include <thread>
 
 namespace engine {
 
@@ -11,6 +12,31 @@ SqliteResult SqliteError(sqlite3* db, int code) {
         result.message += std::string(": ") + std::strerror(systemError);
     }
     return result;
+}
+
+namespace {
+
+constexpr auto kBusyPoll = std::chrono::milliseconds(10);
+
+int WaitWhileBusy(void* context, int /*attempts*/) {
+    auto* wait = static_cast<SqliteWait*>(context);
+    if (wait->until && std::chrono::steady_clock::now() >= *wait->until) {
+        return 0;
+    }
+    if (!wait->waited) {
+        wait->waited = true;
+        if (wait->onWait) {
+            wait->onWait();
+        }
+    }
+    std::this_thread::sleep_for(kBusyPoll);
+    return 1;
+}
+
+}  // namespace
+
+void SetSqliteWait(sqlite3* db, SqliteWait* wait) {
+    sqlite3_busy_handler(db, wait != nullptr ? WaitWhileBusy : nullptr, wait);
 }
 
 SqliteResult OpenSqlite(const std::string& path, int flags, SqliteDb& db) {

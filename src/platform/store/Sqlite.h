@@ -2,7 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +32,21 @@ struct SqliteResult {
     /// The primary result code (SQLITE_CORRUPT for SQLITE_CORRUPT_VTAB and so on).
     [[nodiscard]] int Primary() const { return code & 0xff; }
 };
+
+/// How long a connection waits for a lock another connection holds, and what it says when a wait
+/// begins. Owned by the caller for as long as the connections it is set on.
+struct SqliteWait {
+    /// Called once, the first time any connection sharing this wait finds the file busy.
+    std::function<void()> onWait;
+    /// Waiting ends here; without one a wait lasts as long as the lock.
+    std::optional<std::chrono::steady_clock::time_point> until;
+    /// Whether a wait has begun (and onWait was called).
+    bool waited = false;
+};
+
+/// Makes `db` wait as `wait` says whenever the file is busy; with nullptr a busy file fails the
+/// call at once (SQLITE_BUSY), for callers that try again later instead.
+void SetSqliteWait(sqlite3* db, SqliteWait* wait);
 
 /// The connection's last error, with the operating system's reason where there is one.
 SqliteResult SqliteError(sqlite3* db, int code);

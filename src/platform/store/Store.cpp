@@ -4,11 +4,17 @@
 
 #include "platform/store/OpenStoreFile.h"
 #include "platform/store/StoreFile.h"
+#include "platform/store/StoreLock.h"
 
 namespace engine {
 namespace {
 
 constexpr std::size_t kNamedBadRows = 5;
+/// How long commits may find the file busy (another program's write) before that counts as
+/// progress not being saved.
+constexpr auto kBusyGrace = std::chrono::seconds(2);
+/// How long a store that closes waits for a busy file to take its last writes.
+constexpr auto kCloseWait = std::chrono::milliseconds(5000);
 
 void ReportBadRows(const std::string& path, const std::vector<std::string>& keys,
                    std::ostream& log) {
@@ -31,6 +37,7 @@ void ReportBadRows(const std::string& path, const std::vector<std::string>& keys
 std::unique_ptr<Store> Store::Open(const std::string& path, std::ostream& log) {
     OpenedStoreFile opened = OpenStoreFile(path, log, std::chrono::system_clock::now());
     std::unique_ptr<Store> store(new Store(path, std::move(opened.file), &log));
+    store->lock_ = std::move(opened.lock);
     store->Load(std::move(opened.readOnlyRows));
     return store;
 }
@@ -48,7 +55,7 @@ Store::~Store() {
               << " writes were dropped\n";
     }
     if (!inFrame_) {
-        CommitPending();
+        Flush(kCloseWait);
     }
 }
 
@@ -99,6 +106,33 @@ void Store::SetInt(std::string_view key, std::int32_t value) {
     }
 }
 
+bool Store::Flush(std::chrono::milliseconds patience) {
+    if (file_ != nullptr && !pending_.empty()) {
+        SqliteWait wait;
+        wait.until = std::chrono::steady_clock::now() + patience;
+        file_->WaitWhenBusy(&wait);
+        CommitPending();
+        file_->WaitWhenBusy(nullptr);
+    }
+    if (file_ != nullptr && !pending_.empty()) {
+        *log_ << "store: " << path_ << ": " << pending_.size()
+              << (pending_.size() == 1 ? " change was" : " changes were") << " never saved ("
+              << file_->Error() << "); the progress since saving stopped is lost\n";
+        pending_.clear();
+        failing_ = false;
+        wroteInMemory_ = true;  // lost all the same
+    }
+    return AllSaved();
+}
+
+bool Store::AllSaved() const {
+    return pending_.empty() && !wroteInMemory_;
+}
+
+bool Store::IsLosingProgress() const {
+    return failing_ || wroteInMemory_;
+}
+
 void Store::BeginFrame() {
     inFrame_ = true;
 }
@@ -120,9 +154,13 @@ void Store::CommitPending() {
         entry->second.pending = false;
     }
     pending_.clear();
+    // A store opened on a file that runs in memory loses what it is given.
+    wroteInMemory_ = wroteInMemory_ || (file_ == nullptr && log_ != nullptr);
+    busySince_.reset();
     if (failing_) {
         failing_ = false;
-        *log_ << "store: " << path_ << ": saving works again\n";
+        *log_ << "store: " << path_
+              << ": saving works again; the progress kept meanwhile is saved\n";
     }
 }
 
@@ -144,10 +182,18 @@ bool Store::WritePending() {
 }
 
 void Store::ReportWriteFailure() {
+    if (file_->Busy()) {
+        // Another program writing for a moment is no failure yet.
+        const auto now = std::chrono::steady_clock::now();
+        busySince_ = busySince_.value_or(now);
+        if (now - *busySince_ < kBusyGrace) {
+            return;
+        }
+    }
     if (!failing_) {
         failing_ = true;
         *log_ << "store: " << path_ << " cannot be saved (" << file_->Error()
-              << "); changes are kept and saving is tried again\n";
+              << "); progress is not being saved: it is kept and saving is tried again\n";
     }
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -14,6 +16,7 @@
 namespace engine {
 
 class StoreFile;
+class StoreLock;
 
 /// The persistent store: string keys to 32-bit signed integers, kept in an SQLite file.
 ///
@@ -21,7 +24,10 @@ class StoreFile;
 /// and EndFrame are committed together in one transaction at EndFrame, so a killed process keeps
 /// or loses a frame's writes whole; a write outside a frame is committed on the spot. A file that
 /// is not a sound store is moved aside, never overwritten; when no file can be written the store
-/// runs in memory. Single-threaded.
+/// runs in memory. One game plays on a file at a time: the store claims it (StoreLock) and runs
+/// in memory when another game holds it. A file another program holds locked is waited for while
+/// the store opens; after that a commit never waits: a busy file keeps the writes pending for
+/// the next commit. Single-threaded.
 class Store {
 public:
     /// Opens (or creates) the store file at `path`. Never fails: problems are reported as one line
@@ -33,8 +39,8 @@ public:
 
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
-    /// Commits writes still waiting outside a frame; the writes of an unfinished frame are
-    /// dropped, as a kill would drop them.
+    /// Commits writes still waiting outside a frame (Flush); the writes of an unfinished frame
+    /// are dropped, as a kill would drop them.
     ~Store();
 
     /// The value stored under `key`, or `defaultValue` when it holds none.
@@ -55,6 +61,14 @@ public:
     /// Whether nothing is written to disk (InMemory(), or no file could be used).
     [[nodiscard]] bool IsInMemory() const { return file_ == nullptr; }
 
+    /// Commits what is pending, waiting up to `patience` for a file another program holds, and
+    /// says on the log what could not be saved. True when every write made since the store
+    /// opened is in its file (always for InMemory()).
+    bool Flush(std::chrono::milliseconds patience);
+    /// Whether progress is not being saved now: commits fail, or a store opened on a file runs
+    /// in memory and has been written to.
+    [[nodiscard]] bool IsLosingProgress() const;
+
 private:
     struct Entry {
         std::int32_t value = 0;
@@ -69,6 +83,7 @@ private:
     using Entries = std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>>;
 
     Store(std::string path, std::unique_ptr<StoreFile> file, std::ostream* log);
+    [[nodiscard]] bool AllSaved() const;
     void Load(std::vector<StoreRow> rows);
     void CommitPending();
     bool WritePending();
@@ -79,8 +94,11 @@ private:
     std::ostream* log_;
     Entries entries_;
     std::vector<Entries::value_type*> pending_;  // nodes of entries_, stable across rehashing
+    std::shared_ptr<StoreLock> lock_;            // this game's claim on the file
     bool inFrame_ = false;
-    bool failing_ = false;  // the last commit failed and has been reported
+    bool failing_ = false;        // the last commit failed and has been reported
+    bool wroteInMemory_ = false;  // written to while running in memory instead of on its file
+    std::optional<std::chrono::steady_clock::time_point> busySince_;  // commits find the file busy
 };
 
 }  // namespace engine

@@ -7,7 +7,6 @@
 namespace engine {
 namespace {
 
-constexpr int kBusyTimeoutMs = 2000;
 /// Pages the log may hold before a commit folds it into the file (SQLite's default is 1,000,
 /// about 3.9 MiB); the store is a few pages, so folding it in often costs little.
 constexpr int kCheckpointPages = 256;
@@ -20,7 +19,6 @@ SqliteResult Exec(sqlite3* db, const std::string& sql) {
 /// Switches to WAL, full syncs and a small log, then creates the table and stamps the schema
 /// version in one transaction, so a file is either blank or a complete store.
 SqliteResult Configure(sqlite3* db) {
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
     for (const std::string& pragma :
          {std::string("PRAGMA journal_mode=WAL"), std::string("PRAGMA synchronous=FULL"),
           "PRAGMA wal_autocheckpoint=" + std::to_string(kCheckpointPages)}) {
@@ -63,10 +61,14 @@ std::optional<std::int32_t> Int32Value(sqlite3_stmt* statement, int column) {
 
 }  // namespace
 
-std::unique_ptr<StoreFile> StoreFile::Open(const std::string& path, std::string& error) {
+std::unique_ptr<StoreFile> StoreFile::Open(const std::string& path, std::string& error,
+                                           SqliteWait& wait) {
     SqliteDb db;
     SqliteResult result =
         OpenSqlite(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, db);
+    if (result.Ok()) {
+        SetSqliteWait(db.get(), &wait);
+    }
     if (result.Ok() && sqlite3_db_readonly(db.get(), "main") == 1) {
         result = {SQLITE_READONLY, "the file is read-only"};
     }
@@ -77,6 +79,7 @@ std::unique_ptr<StoreFile> StoreFile::Open(const std::string& path, std::string&
         error = result.message;
         return nullptr;
     }
+    SetSqliteWait(db.get(), nullptr);
     std::unique_ptr<StoreFile> file(new StoreFile(std::move(db)));
     if (!file->Prepare()) {
         error = file->error_;
@@ -131,6 +134,7 @@ bool StoreFile::Run(sqlite3_stmt* statement) {
     SqliteResult result = StepOnce(db_.get(), statement);
     if (!result.Ok()) {
         error_ = result.message;
+        errorCode_ = result.code;
     }
     return result.Ok();
 }

@@ -12,17 +12,20 @@
 
 namespace engine {
 
-/// The store's SQLite file, open for writing: WAL mode, synchronous=FULL, a busy timeout and
-/// prepared statements for the write path. Only for paths that StoreFileCheck found missing or
-/// usable.
+/// The store's SQLite file, open for writing: WAL mode, synchronous=FULL and prepared statements
+/// for the write path. Opening waits for a busy file as it is told; after that a busy file fails
+/// a call at once (Busy()), so that a frame never waits for a lock. Only for paths that
+/// StoreFileCheck found missing or usable.
 class StoreFile {
 public:
     /// One row as found in the file.
     using Row = StoreRow;
 
     /// Opens or creates the store at `path` and gives it the store table and schema version;
-    /// nullptr with `error` set when the file cannot be opened for writing.
-    static std::unique_ptr<StoreFile> Open(const std::string& path, std::string& error);
+    /// nullptr with `error` set when the file cannot be opened for writing. A busy file is
+    /// waited for as `wait` says.
+    static std::unique_ptr<StoreFile> Open(const std::string& path, std::string& error,
+                                           SqliteWait& wait);
 
     /// Reads every row with a text key; false with Error() set on failure.
     bool ReadRows(std::vector<Row>& rows);
@@ -38,6 +41,10 @@ public:
     void Rollback();
     /// What the last failed call reported.
     [[nodiscard]] const std::string& Error() const { return error_; }
+    /// Whether the last failed call failed only because another connection held the file.
+    [[nodiscard]] bool Busy() const { return (errorCode_ & 0xff) == SQLITE_BUSY; }
+    /// Makes the following calls wait for a busy file as `wait` says (nullptr: not at all).
+    void WaitWhenBusy(SqliteWait* wait) { SetSqliteWait(db_.get(), wait); }
 
 private:
     explicit StoreFile(SqliteDb db) : db_(std::move(db)) {}
@@ -48,6 +55,7 @@ private:
     SqliteDb db_;
     SqliteStatement begin_, put_, commit_, rollback_;
     std::string error_;
+    int errorCode_ = SQLITE_OK;
 };
 
 }  // namespace engine

@@ -85,9 +85,9 @@ SqliteResult ReadColumns(sqlite3* db, std::vector<Column>& columns) {
     return code == SQLITE_DONE ? SqliteResult{} : SqliteError(db, code);
 }
 
-StoreFileCheck CheckDatabase(const std::string& path) {
+StoreFileCheck CheckDatabase(const std::string& path, SqliteWait* wait) {
     std::unique_ptr<ReadOnlyDatabase> look;
-    if (SqliteResult opened = ReadOnlyDatabase::Open(path, look); !opened.Ok()) {
+    if (SqliteResult opened = ReadOnlyDatabase::Open(path, look, wait); !opened.Ok()) {
         return FromError(opened);
     }
     sqlite3* db = look->Get();
@@ -131,7 +131,7 @@ StoreFileCheck CheckDatabase(const std::string& path) {
 
 }  // namespace
 
-StoreFileCheck StoreFileCheck::Of(const std::string& path) {
+StoreFileCheck StoreFileCheck::Of(const std::string& path, SqliteWait* wait) {
     std::error_code error;
     fs::file_status status = fs::status(path, error);
     if (error && status.type() == fs::file_type::none) {
@@ -165,7 +165,7 @@ StoreFileCheck StoreFileCheck::Of(const std::string& path) {
         }
         return {Verdict::Usable, ""};
     }
-    return CheckDatabase(path);
+    return CheckDatabase(path, wait);
 }
 
 }  // namespace engine

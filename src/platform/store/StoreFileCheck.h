@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/store/Sqlite.h"
+
 namespace engine {
 
 /// The schema version a store file carries in PRAGMA user_version.
@@ -20,8 +22,9 @@ struct StoreFileCheck {
     /// What was found, phrased to follow the path ("is not an SQLite database"); empty when sound.
     std::string finding;
 
-    /// Looks at the file at `path` (and its companions) without changing either.
-    static StoreFileCheck Of(const std::string& path);
+    /// Looks at the file at `path` (and its companions) without changing either; a file busy
+    /// with another connection's lock is waited for as `wait` says.
+    static StoreFileCheck Of(const std::string& path, SqliteWait* wait = nullptr);
 };
 
 }  // namespace engine
