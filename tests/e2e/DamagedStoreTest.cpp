@@ -973,8 +973,13 @@ TEST_F(StoreRunTest, SigtermAndSigintEndAHeadlessRunCleanlyWithItsWritesCommitte
     for (const int signal : {SIGTERM, SIGINT}) {
         const std::string save = SaveIn(saveDir_);
         fs::remove(save);
-        auto stop = [signal](pid_t pid) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // a few levels in
+        auto stop = [signal, &save](pid_t pid) {
+            // Once a level is won and saved, somewhere in the levels after it.
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+            while (StoreRows(save).count("CurrentLevel") == 0 &&
+                   std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
             kill(pid, signal);
         };
         GameRun run = RunGame(save, outDir_, {.play = {"--autoplay=60"}, .whileRunning = stop});

@@ -4,30 +4,30 @@ namespace engine {
 namespace {
 
 constexpr Color kBand{0.55f, 0.08f, 0.06f, 0.88f};
-// Canvas units: the band's height, its gap below the top edge (clear of a phone's notch) and
-// the text size.
-constexpr float kBandHeight = 110;
-constexpr float kTopGap = 150;
-constexpr float kFontSize = 46;
+// Canvas units: the band's height, its gap above the bottom edge (below the colour buttons, over
+// no control) and the text size.
+constexpr float kBandHeight = 84;
+constexpr float kBottomGap = 16;
+constexpr float kFontSize = 42;
 
 }  // namespace
 
 void AppendStatusNotice(RenderList& list, Vec2 screenSize, const std::string& text) {
     const float scale = list.CanvasScaleFor(screenSize);
     const Vec2 canvas = screenSize * (1.0f / scale);
-    const Vec2 center{canvas.x * 0.5f, canvas.y - kTopGap - kBandHeight * 0.5f};
+    const Vec2 center{canvas.x * 0.5f, kBottomGap + kBandHeight * 0.5f};
 
     CanvasImage band;
     band.sprite = "Square";
     band.center = center;
-    band.size = {canvas.x * 0.92f, kBandHeight};
+    band.size = {canvas.x * 0.8f, kBandHeight};
     band.color = kBand;
     list.canvas.emplace_back(std::move(band));
 
     CanvasText words;
     words.text = text;
     words.center = center;
-    words.size = {canvas.x * 0.88f, kBandHeight};
+    words.size = {canvas.x * 0.76f, kBandHeight};
     words.fontSize = kFontSize;
     list.canvas.emplace_back(std::move(words));
 }

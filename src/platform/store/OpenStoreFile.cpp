@@ -53,10 +53,11 @@ bool Exists(const std::string& name) {
     return fs::exists(fs::symlink_status(name, error));
 }
 
-/// Removes what a first start made before it failed, when it holds nothing: on a full disk the
-/// store file is created but never written.
-void RemoveEmptyStart(const std::string& path) {
-    if (!IsEmptyFile(path) || InUseElsewhere(path)) {
+/// Removes what a start made before it failed, when it holds nothing: on a full disk the store
+/// file is created but never written, or holds only the header of a database with no table.
+/// `created` says the start found no file there.
+void RemoveFailedStart(const std::string& path, bool created) {
+    if ((!created && !IsEmptyFile(path)) || InUseElsewhere(path)) {
         return;
     }
     std::error_code error;
@@ -166,7 +167,7 @@ OpenedStoreFile OpenStoreFile(const std::string& path, std::ostream& log,
     if (check.verdict == StoreFileCheck::Verdict::Usable && !IsEmptyFile(path)) {
         return ReadOnly(path, reason, log);
     }
-    RemoveEmptyStart(path);
+    RemoveFailedStart(path, check.verdict == StoreFileCheck::Verdict::Missing);
     return InMemory(path, reason, log);
 }
 
