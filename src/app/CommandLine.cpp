@@ -185,6 +185,13 @@ const std::vector<Flag>& Flags() {
              o.colourAssist = v == "on";
              return std::string();
          }},
+        {"--gl", true, false,
+         [](Options& o, std::string_view v) {
+             if (v != "core" && v != "es")
+                 return Bad("--gl", v, "core or es");
+             o.gles = v == "es";
+             return std::string();
+         }},
         {"--help", false, false,
          [](Options& o, std::string_view) {
              o.help = true;
@@ -274,6 +281,7 @@ Plays magbeads in a window, or without one for tests, level design and benchmark
   --screenshot-at S        scene time of the screenshot, seconds
   --watch                  reload the scene when its file changes
   --colour-assist on|off   a symbol per colour on beads, buttons, compartments and tube (saved)
+  --gl core|es             ask for an OpenGL 3.3 core (default) or an OpenGL ES 3.0 context
   --help, --version        this text, or the version
 
 Exit status: 0 when the run did what was asked (with --autoplay: every level won),

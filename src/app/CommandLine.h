@@ -44,6 +44,8 @@ struct Options {
     bool watch = false;
     /// Colour assist switched on or off for this and later runs; empty leaves the saved choice.
     std::optional<bool> colourAssist;
+    /// Ask for an OpenGL ES 3.0 context (--gl es) instead of OpenGL 3.3 core.
+    bool gles = false;
     bool help = false;
     bool version = false;
 };

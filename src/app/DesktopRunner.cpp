@@ -128,6 +128,7 @@ int RunDesktop(GameApp& first) {
     ws.screenHeight = o.screenHeight;
     ws.hidden = !o.screenshotPath.empty();
     ws.vsync = o.autoplayLevels == 0;
+    ws.gles = o.gles;
     std::string error;
     auto window = engine::SdlWindow::Open(ws, &error);
     if (!window) {

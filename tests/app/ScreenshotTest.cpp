@@ -146,20 +146,22 @@ bool Colourful(Rgb c) {
 
 TEST_F(ScreenshotTest, TheFirstLevelShowsItsBoardAndBeadsAndTheGameQuitsCleanly) {
     struct Case {
-        std::vector<std::string> screenFlag;
+        std::string name;
+        std::vector<std::string> flags;
         int width, height;
     };
-    for (const Case& c : {Case{{}, 1242, 2688}, Case{{"--screen", "621x1344"}, 621, 1344}}) {
-        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-        Expected e = ExpectedAtShot(scene, dir.File(std::to_string(c.width) + "-expected.db"),
-                                    c.width, c.height);
+    for (const Case& c :
+         {Case{"1242x2688", {}, 1242, 2688}, Case{"621x1344", {"--screen", "621x1344"}, 621, 1344},
+          Case{"621x1344 GLES", {"--screen", "621x1344", "--gl", "es"}, 621, 1344}}) {
+        SCOPED_TRACE(c.name);
+        Expected e = ExpectedAtShot(scene, dir.File(c.name + "-expected.db"), c.width, c.height);
         ASSERT_FALSE(e.beads.empty()) << "the first level has beads by " << kShotAt << " s";
 
-        std::string shot = dir.File(std::to_string(c.width) + ".png");
+        std::string shot = dir.File(c.name + ".png");
         std::vector<std::string> args = {
-            "--scene",      scene, "--save",          dir.File(std::to_string(c.width) + ".db"),
+            "--scene",      scene, "--save",          dir.File(c.name + ".db"),
             "--screenshot", shot,  "--screenshot-at", "4"};
-        args.insert(args.end(), c.screenFlag.begin(), c.screenFlag.end());
+        args.insert(args.end(), c.flags.begin(), c.flags.end());
         RunResult run = RunProgram(Magbeads(), args, dir.Path(), kWindowEnvironment);
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.err.find("magbeads: cannot draw"), std::string::npos) << run.err;

@@ -346,7 +346,7 @@ void GlMeshPass::Draw(const RenderList& list, Vec2 size, GLuint target,
     glViewport(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
     const Color& bg = list.camera.background;
     glClearColor(bg.r, bg.g, bg.b, 1);
-    glClearDepth(1);
+    glClearDepthf(1);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     viewProjection_ = list.camera.Projection(size.x / size.y) * list.camera.View();

@@ -1,5 +1,6 @@
 #include "platform/sdl/GlProgram.h"
 
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -16,8 +17,22 @@ std::string InfoLog(GLuint id, bool program) {
     return log.data();
 }
 
-GLuint Compile(GLenum kind, std::string_view source, std::string* error) {
+// The shaders are written once, for GLSL 3.30 core, in what GLSL ES 3.00 also has; an OpenGL ES
+// context is given them under its own version line, with the default precisions it asks for.
+std::string ForContext(std::string_view source) {
+    constexpr std::string_view kCore = "#version 330 core\n";
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (version == nullptr || !std::string_view(version).starts_with("OpenGL ES") ||
+        !source.starts_with(kCore))
+        return std::string(source);
+    return "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+           "precision highp sampler2DShadow;\n" +
+           std::string(source.substr(kCore.size()));
+}
+
+GLuint Compile(GLenum kind, std::string_view written, std::string* error) {
     GLuint shader = glCreateShader(kind);
+    const std::string source = ForContext(written);
     const char* text = source.data();
     auto length = static_cast<GLint>(source.size());
     glShaderSource(shader, 1, &text, &length);

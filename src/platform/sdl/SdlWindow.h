@@ -20,6 +20,8 @@ struct WindowSettings {
     bool hidden = false;
     /// Wait for the display's refresh when presenting.
     bool vsync = true;
+    /// Ask for an OpenGL ES 3.0 context (as phones have) instead of OpenGL 3.3 core.
+    bool gles = false;
 };
 
 /// A rectangle in pixels from the bottom-left corner.
@@ -27,9 +29,9 @@ struct PixelRect {
     int x = 0, y = 0, width = 0, height = 0;
 };
 
-/// The desktop window with its OpenGL 3.3 core context, and the input read from it. The game's
-/// screen keeps its size and proportions: the window letterboxes it, whatever the window's size
-/// or the desktop's pixel density.
+/// The desktop window with its OpenGL 3.3 core or OpenGL ES 3.0 context, and the input read from
+/// it. The game's screen keeps its size and proportions: the window letterboxes it, whatever the
+/// window's size or the desktop's pixel density.
 class SdlWindow {
 public:
     /// Opens the window and makes its GL context current; nullptr, with `error`, when it cannot.

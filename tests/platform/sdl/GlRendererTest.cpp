@@ -6,6 +6,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "platform/mesh/MeshLibrary.h"
 #include "platform/render/RenderList.h"
@@ -229,6 +230,9 @@ protected:
         settings.screenHeight = height;
         settings.hidden = true;
         settings.vsync = false;
+        // ctest runs these tests twice: with an OpenGL 3.3 core and an OpenGL ES 3.0 context.
+        const char* gl = std::getenv("MAGBEADS_TEST_GL");
+        settings.gles = gl != nullptr && std::string_view(gl) == "es";
         window = SdlWindow::Open(settings, &error);
         ASSERT_NE(window, nullptr) << error;
         renderer = GlRenderer::Create(library, window->ScreenSize(), &error);
