@@ -369,6 +369,8 @@ public:
     int RandomPurchaseCount = 0;
     /// Coins paid for the level just completed.
     int winnings = 0;
+    /// Coin flights started so far; only the latest one moves the heads-up counter.
+    int coinFlightCount = 0;
     /// Index of the win text shown.
     int currentWinTextIndex = 0;
     /// The gift meter in percent when the fill starts; after a partial fill, the value reached.
@@ -512,6 +514,9 @@ public:
 
     /// The completion sequence, once per level.
     void PublisherGameComplete();
+    /// The won coins fly from the win text's coin to the heads-up counter, which counts up from
+    /// `from` to `to` as they land (at once when there is nothing to fly between).
+    void FlyWonCoins(int from, int to);
     /// Coins of the current level.
     [[nodiscard]] int GetLevelWinCoinCount() const;
     /// Adds `wonCount` coins to the saved balance and shows it.

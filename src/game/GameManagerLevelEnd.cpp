@@ -58,7 +58,9 @@ void GameManager::PublisherGameComplete() {
     ShowWinText();
     winnings = GetLevelWinCoinCount();
     SetText(WinCoinCount, "+" + std::to_string(winnings));
+    const int before = EarnedCoins;
     AddCoinWinnings(winnings);
+    FlyWonCoins(before, EarnedCoins);
     WriteSaved(SavedKeys::WinTextIndex, currentWinTextIndex + 1);
 
     ShowLevelCompletePanel();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "LevelEndTestContext.h"
+#include "platform/ui/Canvas.h"
 
 namespace magbeads::test {
 namespace {
@@ -227,6 +228,45 @@ TEST(GameManagerLevelEnd, PaysTheLevelsCoinsOnceIntoTheSavedBalance) {
         EXPECT_EQ(ctx.gm->HudCoinCountText->text, std::to_string(100 + c.coins));
         EXPECT_EQ(ctx.gm->skinsUiCoinCountText->text, std::to_string(100 + c.coins));
     }
+}
+
+TEST(GameManagerLevelEnd, TheWonCoinsFlyToTheCounterWhichCountsUpAsTheyLand) {
+    LevelEndTestContext ctx;
+    // Each count sits beside its coin icon, on a canvas.
+    engine::Object* canvas = ctx.scene.CreateObject("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    auto besideACoin = [&](engine::Text& count, engine::Vec2 at) {
+        engine::Object* holder = ctx.scene.CreateObject("Coins", canvas);
+        holder->AddComponent<engine::RectTransform>()->anchoredPosition = at;
+        ctx.scene.CreateObject("Coin", holder)->AddComponent<engine::RectTransform>();
+        count.GetObject().SetParent(holder, false);
+    };
+    besideACoin(*ctx.gm->HudCoinCountText, {400, 1200});
+    besideACoin(*ctx.gm->WinCoinCount, {0, 500});
+    ctx.Save(SavedKeys::EarnedCoins, 100);
+    ctx.StartPlaying();
+    auto flying = [&] {
+        int n = 0;
+        for (size_t i = 0; i < canvas->ChildCount(); ++i)
+            n += canvas->Child(i).name == "FlyingCoin" ? 1 : 0;
+        return n;
+    };
+
+    ctx.Complete();
+    const int won = ctx.gm->winnings;
+    ASSERT_GT(won, 1);
+    EXPECT_EQ(ctx.Saved(SavedKeys::EarnedCoins), 100 + won) << "saved at once";
+    EXPECT_EQ(ctx.gm->HudCoinCountText->text, "100") << "counts from the old balance";
+    EXPECT_EQ(flying(), std::min(won, 8));
+    const int ticksBefore = ctx.Ticks();
+    ctx.RunFor(1.2);
+    const int midway = std::stoi(ctx.gm->HudCoinCountText->text);
+    EXPECT_GT(midway, 100);
+    EXPECT_LT(midway, 100 + won);
+    ctx.RunFor(1.5);
+    EXPECT_EQ(ctx.gm->HudCoinCountText->text, std::to_string(100 + won));
+    EXPECT_EQ(flying(), 0) << "every coin landed and went";
+    EXPECT_GT(ctx.Ticks(), ticksBefore);
 }
 
 TEST(GameManagerLevelEnd, IgnoresACompletionCallbackThatOutlivedItsLevel) {
