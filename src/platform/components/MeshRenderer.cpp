@@ -10,7 +10,9 @@
 namespace engine {
 
 void MeshRenderer::Describe(FieldList<MeshRenderer>& f) {
-    f.Field("mesh", &MeshRenderer::mesh).Field("material", &MeshRenderer::sharedMaterial);
+    f.Field("mesh", &MeshRenderer::mesh)
+        .Field("material", &MeshRenderer::sharedMaterial)
+        .Field("castShadows", &MeshRenderer::castShadows);
 }
 
 void MeshRenderer::Awake() {

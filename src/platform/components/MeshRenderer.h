@@ -21,6 +21,9 @@ public:
     std::shared_ptr<const Material> sharedMaterial;
     /// This renderer's own material instance.
     Material material;
+    /// Darkens what lies under it in the light (solid meshes only); off for parts whose shadow
+    /// would read as a second object.
+    bool castShadows = true;
 
     /// Takes a copy of `m` as this renderer's material.
     void SetMaterial(const std::shared_ptr<const Material>& m);

@@ -51,6 +51,7 @@ void AddWorld(Object& o, RenderList& out) {
             inst.transparent = mr->material.transparent;
             inst.smoothness = mr->material.smoothness;
             inst.metallic = mr->material.metallic;
+            inst.castShadows = mr->castShadows;
             out.AddMesh(mr->mesh->generator, inst);
         } else if (auto* sr = dynamic_cast<SpriteRenderer*>(&c)) {
             WorldSprite s;
