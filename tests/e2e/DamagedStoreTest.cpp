@@ -969,6 +969,30 @@ TEST_F(StoreRunTest, ALockHeldByAnotherProgramAtStartIsWaitedForAndEveryWinIsSav
     EXPECT_EQ(StoreRows(save).at("CurrentLevel"), "integer:3") << "both wins were saved";
 }
 
+// Another program's first start, caught half way: an empty file with its -journal, locked.
+TEST_F(StoreRunTest, AFileAnotherProgramHoldsIsWaitedForAndNeverSetAside) {
+    const std::string save = SaveIn(saveDir_);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(save.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(other, "BEGIN EXCLUSIVE; CREATE TABLE scratch(x)", nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    ASSERT_TRUE(fs::exists(save + "-journal"));
+    auto letGo = [other](pid_t) {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    };
+    GameRun run = RunGame(save, outDir_, {.play = {"--autoplay=1"}, .whileRunning = letGo});
+    sqlite3_close(other);
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.StoreLines().size(), 1u) << run.err;
+    EXPECT_NE(run.StoreLines().front().find("waiting for it"), std::string::npos) << run.err;
+    for (const auto& [name, bytes] : FilesIn(saveDir_))
+        EXPECT_EQ(name.find(".damaged-"), std::string::npos) << name;
+    EXPECT_EQ(StoreProblem(save), "");
+    EXPECT_EQ(StoreRows(save).count("CurrentLevel"), 1u) << "the win was saved";
+}
+
 TEST_F(StoreRunTest, SigtermAndSigintEndAHeadlessRunCleanlyWithItsWritesCommitted) {
     for (const int signal : {SIGTERM, SIGINT}) {
         const std::string save = SaveIn(saveDir_);
