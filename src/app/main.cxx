@@ -11,6 +11,7 @@
 #include "scene/SceneLoader.h"
 #ifdef MAGBEADS_HAS_DESKTOP
 #include "app/DesktopRunner.h"
+#include "app/SaveWaitScreen.h"
 #include "platform/sdl/SdlMessageBox.h"
 #endif
 
@@ -46,6 +47,10 @@ int main(int argc, char** argv) {
 #endif
         return 2;
     }
+#ifdef MAGBEADS_HAS_DESKTOP
+    if (!o.headless && !WaitForSaveInWindow(o))
+        return 0;
+#endif
     auto app = GameApp::Create(o, std::cerr);
     if (!app)
         return 2;

@@ -88,6 +88,18 @@ std::unique_ptr<StoreFile> StoreFile::Open(const std::string& path, std::string&
     return file;
 }
 
+bool StoreFile::IsBusy(const std::string& path) {
+    SqliteDb db;
+    if (!OpenSqlite(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, db).Ok()) {
+        return false;
+    }
+    const int code = sqlite3_exec(db.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (code == SQLITE_OK) {
+        sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    return (code & 0xff) == SQLITE_BUSY;
+}
+
 bool StoreFile::Prepare() {
     const std::pair<SqliteStatement*, const char*> statements[] = {
         {&begin_, "BEGIN IMMEDIATE"},

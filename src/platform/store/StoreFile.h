@@ -27,6 +27,10 @@ public:
     static std::unique_ptr<StoreFile> Open(const std::string& path, std::string& error,
                                            SqliteWait& wait);
 
+    /// Whether another connection holds the write lock of the database at `path` now (a file
+    /// that is not there, or no database, is not busy). Looks without waiting.
+    [[nodiscard]] static bool IsBusy(const std::string& path);
+
     /// Reads every row with a text key; false with Error() set on failure.
     bool ReadRows(std::vector<Row>& rows);
     /// Reads every row with a text key from the store table of any connection `db`.
