@@ -39,6 +39,7 @@ bool WaitForSaveInWindow(const Options& options) {
     engine::WindowSettings settings;
     settings.screenWidth = options.screenWidth;
     settings.screenHeight = options.screenHeight;
+    settings.gles = options.gles;
     std::string error;
     auto window = engine::SdlWindow::Open(settings, &error);
     engine::MeshLibrary meshes;
