@@ -87,8 +87,13 @@ float SuctionRadius(const MagTubeController& tube) {
 
 }  // namespace
 
-AutoPlayer::AutoPlayer(engine::Scene& scene, OfferChoice offers, bool visitSkins)
-    : scene_(scene), offers_(offers), visitSkins_(visitSkins), buttons_(scene) {
+AutoPlayer::AutoPlayer(engine::Scene& scene, OfferChoice offers, bool visitSkins,
+                       AutoplayStrategy strategy)
+    : scene_(scene),
+      offers_(offers),
+      visitSkins_(visitSkins),
+      strategy_(strategy),
+      buttons_(scene) {
     // The bead lists for the largest level, written through now so that no level grows them.
     engine::ReserveWrittenThrough(beads_, kExpectedBeads);
     engine::ReserveWrittenThrough(candidates_, kExpectedBeads);
@@ -169,6 +174,9 @@ void AutoPlayer::StartLevel() {
     lockWait_ = 0;
     lastRising_ = 0;
     cooldownFrames_ = 0;
+    sweepPhase_ = SweepPhase::Choosing;
+    sweepKind_ = 0;
+    sweepPath_.clear();
 }
 
 void AutoPlayer::Act(const GameManager& gm) {
@@ -229,6 +237,10 @@ void AutoPlayer::Act(const GameManager& gm) {
     tubeAt_ = tube->GetTransform().Position();
     suction_ = SuctionRadius(*tube);
     EnsureMap(gm);
+    if (strategy_ == AutoplayStrategy::Sweep) {
+        Sweep(gm, *tube);
+        return;
+    }
     // The level's beads, looked up once a frame: none comes or goes while the player acts.
     beads_.clear();
     for (const auto& h : gm.balls)

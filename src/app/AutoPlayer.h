@@ -27,11 +27,16 @@ class MagTubeController;
 /// show and where), presses in the lower half to start, taps colour buttons, drags the tube over
 /// beads of its kind, waits for them to lift before it crosses a wall, carries them home by the
 /// open side of the compartments, and answers the level-end offers as told.
+///
+/// With the sweep strategy it knows no bead: it sees the board's outline, the compartments'
+/// rectangles, kinds and labels and the colour buttons, and sweeps the board row by row with
+/// each kind in turn (AutoPlayerSweep.cpp).
 class AutoPlayer {
 public:
     /// With `visitSkins` it opens the skin screen before each level and buys a random pack
     /// whenever the coins cover one.
-    AutoPlayer(engine::Scene& scene, OfferChoice offers, bool visitSkins = false);
+    AutoPlayer(engine::Scene& scene, OfferChoice offers, bool visitSkins = false,
+               AutoplayStrategy strategy = AutoplayStrategy::Chase);
     ~AutoPlayer();
 
     /// Decides this frame's pointer input and feeds it to the scene's input.
@@ -39,6 +44,7 @@ public:
 
 private:
     enum class Phase { Choosing, Gathering, Carrying, Settling };
+    enum class SweepPhase { Choosing, Sweeping, Waiting, Carrying, Settling };
     enum class SkinVisit { NotYet, Opened, Buying, Closing, Done };
 
     /// The pointer for one frame.
@@ -73,6 +79,16 @@ private:
     bool PickTarget(const MagTubeController& tube);
     void EnsureMap(const GameManager& gm);
 
+    // The sweep strategy (AutoPlayerSweep.cpp).
+    void Sweep(const GameManager& gm, const MagTubeController& tube);
+    void SweepChoose(const GameManager& gm, const MagTubeController& tube);
+    void SweepAlong(const MagTubeController& tube);
+    void SweepCarry(const GameManager& gm, const MagTubeController& tube);
+    [[nodiscard]] bool KindIsHome(const GameManager& gm, Kind kind) const;
+    [[nodiscard]] std::vector<Kind> KindsOnButtons(const GameManager& gm) const;
+    [[nodiscard]] engine::Vec3 WithinTubeBounds(const MagTubeController& tube,
+                                                engine::Vec3 world) const;
+
     /// One step of the skin screen visit; false once there is nothing (more) to do there.
     bool VisitSkinScreen(const GameManager& gm);
     bool TapButtonBoundTo(const char* method);
@@ -104,6 +120,7 @@ private:
     engine::Scene& scene_;
     OfferChoice offers_;
     bool visitSkins_ = false;
+    AutoplayStrategy strategy_ = AutoplayStrategy::Chase;
     SkinVisit skinVisit_ = SkinVisit::NotYet;
     int skinVisitLevel_ = -1;
     int seenLevel_ = -1;
@@ -138,6 +155,13 @@ private:
     float lockWait_ = 0;
     int lastRising_ = 0;
     int dwellFrames_ = 0;
+
+    // The sweep: its phase, the kind swept last (an index in the buttons' order) and the
+    // waypoints of this pass, in the board's frame.
+    SweepPhase sweepPhase_ = SweepPhase::Choosing;
+    int sweepKind_ = 0;
+    std::vector<engine::Vec3> sweepPath_;
+    size_t sweepStep_ = 0;
 };
 
 }  // namespace magbeads

@@ -34,6 +34,12 @@ public:
     [[nodiscard]] Cell At(engine::Vec3 world) const;
     /// The height of the highest wall above the board, world units.
     [[nodiscard]] float WallTop() const { return wallTop_; }
+    /// The floor's corners nearest and farthest from the origin, in the board's frame.
+    [[nodiscard]] engine::Vec3 FloorMin() const { return {minX_, 0, minZ_}; }
+    [[nodiscard]] engine::Vec3 FloorMax() const {
+        return {minX_ + static_cast<float>(width_) * kCellSize, 0,
+                minZ_ + static_cast<float>(depth_) * kCellSize};
+    }
 
     /// Starts working out the cheapest routes from a world point to every cell. The work is done
     /// as far as the questions below need it and kept: a spread from a point in the same cell

@@ -77,6 +77,25 @@ const std::vector<Flag>& Flags() {
              o.autoplaySkins = true;
              return std::string();
          }},
+        {"--autoplay-strategy", true, false,
+         [](Options& o, std::string_view v) {
+             if (v == "chase") {
+                 o.autoplayStrategy = AutoplayStrategy::Chase;
+             } else if (v == "sweep") {
+                 o.autoplayStrategy = AutoplayStrategy::Sweep;
+             } else {
+                 return Bad("--autoplay-strategy", v, "chase or sweep");
+             }
+             return std::string();
+         }},
+        {"--fixed-fps", true, false,
+         [](Options& o, std::string_view v) {
+             long long n = 0;
+             if (!ParseInt(v, 1, 1000, n))
+                 return Bad("--fixed-fps", v, "frames a second from 1 to 1000");
+             o.fixedFps = static_cast<int>(n);
+             return std::string();
+         }},
         {"--report", true, false,
          [](Options& o, std::string_view v) {
              o.reportPath = v;
@@ -266,6 +285,9 @@ Plays magbeads in a window, or without one for tests, level design and benchmark
   --autoplay[=N]           the built-in player plays N levels (default 1), then quits
   --offers decline|accept  what the built-in player does with level-end offers
   --autoplay-skins         the built-in player buys a random skin pack whenever it can
+  --autoplay-strategy chase|sweep  chase knows where every bead is (default); sweep sees
+                           only the board, compartments and buttons, and sweeps row by row
+  --fixed-fps N            step fixed frames of 1/N s (headless default 60)
   --report FILE|-          JSON Lines, one object per finished or abandoned level
   --max-sim-seconds S      abandon a level not won after S simulated seconds (default 300)
   --save PATH              the store file (default $XDG_DATA_HOME/magbeads/save.db)

@@ -11,6 +11,10 @@ namespace magbeads {
 /// What the built-in player does with level-end offers.
 enum class OfferChoice { Decline, Accept };
 
+/// How the built-in player plays: `Chase` knows where every bead is; `Sweep` sees only the board,
+/// the compartments and the buttons, and sweeps the board row by row.
+enum class AutoplayStrategy { Chase, Sweep };
+
 /// Everything the command line can ask for.
 struct Options {
     bool headless = false;
@@ -20,6 +24,10 @@ struct Options {
     /// The built-in player visits the skin screen before each level and buys a random pack
     /// whenever the coins cover it.
     bool autoplaySkins = false;
+    AutoplayStrategy autoplayStrategy = AutoplayStrategy::Chase;
+    /// Frames a second of fixed frame times; 0 for the default (60 headless, the clock in a
+    /// window).
+    int fixedFps = 0;
     /// Report file, "-" for standard output, empty for none.
     std::string reportPath;
     /// Simulated seconds after which an unwon level is abandoned.

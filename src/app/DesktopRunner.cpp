@@ -185,7 +185,9 @@ int RunDesktop(GameApp& first) {
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
         // Built-in player runs and screenshots step the same fixed frames as headless runs.
-        if (playerDrives || !o.screenshotPath.empty())
+        if (o.fixedFps > 0)
+            dt = 1.0f / static_cast<float>(o.fixedFps);
+        else if (playerDrives || !o.screenshotPath.empty())
             dt = 1.0f / 60.0f;
         app.Frame(std::min(dt, 0.1f));
         bool over = loop.AfterFrame();
@@ -214,8 +216,12 @@ int RunDesktop(GameApp& first) {
         window->SwapBuffers();
         if (over)
             return loop.ExitStatus();
-        if (o.screenshotPath.empty() && !ws.vsync)
+        if (o.fixedFps > 0 && !playerDrives && o.screenshotPath.empty()) {
+            // A person plays at the asked rate: each frame lasts its fixed time.
+            std::this_thread::sleep_until(now + std::chrono::duration<double>(1.0 / o.fixedFps));
+        } else if (o.screenshotPath.empty() && !ws.vsync) {
             std::this_thread::yield();
+        }
     }
 }
 

@@ -44,10 +44,11 @@ private:
 int RunHeadless(GameApp& app) {
     StopOnSignals signals;
     RunLoop loop(app);
-    constexpr float kFrame = 1.0f / 60.0f;
+    const int fps = app.GetOptions().fixedFps > 0 ? app.GetOptions().fixedFps : 60;
+    const float frame = 1.0f / static_cast<float>(fps);
     for (;;) {
         loop.BeforeFrame();
-        app.Frame(kFrame);
+        app.Frame(frame);
         if (loop.AfterFrame())
             return loop.ExitStatus();
         // The frame's writes are committed: a stop asked for now loses nothing.

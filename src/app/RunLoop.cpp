@@ -8,7 +8,8 @@ namespace magbeads {
 RunLoop::RunLoop(GameApp& app) : app_(app), reporter_(app.Report()) {
     if (app.GetOptions().autoplayLevels > 0) {
         player_ = std::make_unique<AutoPlayer>(app.Scene(), app.GetOptions().offers,
-                                               app.GetOptions().autoplaySkins);
+                                               app.GetOptions().autoplaySkins,
+                                               app.GetOptions().autoplayStrategy);
     }
 }
 

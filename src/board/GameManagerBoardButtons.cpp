@@ -3,11 +3,15 @@
 #include "board/BoardController.h"
 #include "board/MagTubeController.h"
 #include "game/GameManager.h"
+#include "platform/core/Scene.h"
 #include "platform/sdk/Haptics.h"
 
 namespace magbeads {
 
 namespace {
+// Seconds of scene time between two placements of the beacons.
+constexpr double kBeaconRefreshInterval = 0.5;
+
 // Switches the tube to entry `i` of the level's final list and marks button `i`.
 void TapColorButton(GameManager& gm, int i) {
     const bool skin = gm.skinMode == SkinMode::Skin;
@@ -92,6 +96,16 @@ void GameManager::ShowBeacons() {
                                   : engine::Color::White();
         marker->SetBeaconAtPosition(color, ball->GetTransform().Position());
     }
+}
+
+void GameManager::RefreshBeacons() {
+    const double now = GetScene().time.time;
+    // A touch hides the beacons (the tube does that); they come back once the finger lifts.
+    if (!enableLastBeadShine || !gameInProgress || now < nextBeaconRefreshTime ||
+        GetScene().input.GetMouseButton())
+        return;
+    nextBeaconRefreshTime = now + kBeaconRefreshInterval;
+    ShowBeacons();
 }
 
 void GameManager::HideBeacons() {

@@ -19,6 +19,8 @@ constexpr float kReturnDuration = 1;
 constexpr float kReachCheckInterval = 1;
 // Real-time delay before a bead out of reach is carried back, as after a surface contact.
 constexpr float kOutOfReachReturnDelay = 1;
+// How far, world units, past the tube's bounds a bead may lie and still show on the board's rim.
+constexpr float kOffBoardMargin = 0.15f;
 }  // namespace
 
 void GameManager::MoveEscapedBallBackToBoard(BallController& ball) {
@@ -74,11 +76,15 @@ void GameManager::ReturnBeadsOutOfReach() {
     const MagTubeController* tube = magTube.Get();
     if (!gameInProgress || tube == nullptr)
         return;
-    const float reach = tube->SuctionRadius();
-    const float xMax = tube->xBoundaryDistance + reach, zMax = tube->zBoundaryDistance + reach;
+    // The tube's bounds frame the board: a bead lying past them is off the board, on an outer
+    // wall's hidden ledge say, where a player neither sees it nor can fetch it, though the
+    // tube's volume might just reach it.
+    const float xMax = tube->xBoundaryDistance + kOffBoardMargin;
+    const float zMax = tube->zBoundaryDistance + kOffBoardMargin;
     for (const auto& handle : balls) {
         BallController* ball = handle.Get();
-        if (ball == nullptr || ball->ballIsReturningToBoard)
+        if (ball == nullptr || ball->ballIsReturningToBoard || ball->captured ||
+            ball->GetObject().Parent() == &tube->GetObject())
             continue;
         const engine::Vec3 p = ball->GetTransform().Position();
         if (std::abs(p.x) > xMax || std::abs(p.z) > zMax)

@@ -8,6 +8,7 @@
 #include "board/ColourSymbol.h"
 #include "game/GameManager.h"
 #include "platform/components/Tweens.h"
+#include "platform/core/ColorContrast.h"
 #include "platform/core/Scene.h"
 #include "platform/sdk/Haptics.h"
 
@@ -47,6 +48,7 @@ void HomeCompartmentController::Describe(engine::FieldList<HomeCompartmentContro
         .Field("ballColor", &HomeCompartmentController::ballColor)
         .Field("skinObject", &HomeCompartmentController::skinObject)
         .Field("TextCount", &HomeCompartmentController::TextCount)
+        .Field("TextBadge", &HomeCompartmentController::TextBadge)
         .Field("dropPoints", &HomeCompartmentController::dropPoints)
         .Field("TextCountRotation", &HomeCompartmentController::TextCountRotation);
 }
@@ -56,6 +58,7 @@ void HomeCompartmentController::InitHomeCompartment(GameManager& gm, SkinMode mo
     gameManager = &gm;
     skinMode = mode;
     engine::Color labelColor = engine::Color::White();
+    engine::Color badgeColor = engine::Color::White();
     if (mode == SkinMode::Skin) {
         skinObject = kind;
         const SkinObjectData* data = gm.GetSkinObjectData(kind);
@@ -69,8 +72,10 @@ void HomeCompartmentController::InitHomeCompartment(GameManager& gm, SkinMode mo
             if (data != nullptr)
                 r->material.color = data->SpriteColor;
         }
-        if (data != nullptr)
+        if (data != nullptr) {
             labelColor = data->UIColor;
+            badgeColor = data->SpriteColor;
+        }
     } else {
         ballColor = color;
         auto scheme = static_cast<size_t>(color);
@@ -84,8 +89,16 @@ void HomeCompartmentController::InitHomeCompartment(GameManager& gm, SkinMode mo
             if (s != nullptr && s->BallColorMaterial)
                 r->SetMaterial(s->BallColorMaterial);
         }
-        if (s != nullptr)
+        if (s != nullptr) {
             labelColor = s->UIColor;
+            badgeColor = s->SpriteColor;
+        }
+    }
+    if (engine::SpriteRenderer* badge = TextBadge.Get()) {
+        // On a badge in the kind's colour the label is black or white, whichever reads.
+        badge->GetObject().SetActive(true);
+        badge->color = {badgeColor.r, badgeColor.g, badgeColor.b, 1};
+        labelColor = engine::ReadableTextOn(badge->color);
     }
     if (engine::WorldLabel* label = TextCount.Get()) {
         label->GetObject().SetActive(true);
@@ -240,6 +253,8 @@ void HomeCompartmentController::TriggerHaptic() {
 void HomeCompartmentController::ShowCountText(bool visible) {
     if (engine::WorldLabel* label = TextCount.Get())
         label->GetObject().SetActive(visible);
+    if (engine::SpriteRenderer* badge = TextBadge.Get())
+        badge->GetObject().SetActive(visible);
 }
 
 void HomeCompartmentController::removeFromHome(BallController& ball) {

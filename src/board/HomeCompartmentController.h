@@ -38,6 +38,8 @@ public:
     SkinObject skinObject = SkinObject::NonSkinObject;
     /// Shows the percentage of the kind that is home.
     engine::Handle<engine::WorldLabel> TextCount;
+    /// Optional: the badge behind the label at the compartment's edge, in the kind's colour.
+    engine::Handle<engine::SpriteRenderer> TextBadge;
     /// The game, given at initialisation.
     engine::Handle<GameManager> gameManager;
     /// Index of the game's list of this colour's beads in `ballColorLists`, -1 until needed.
@@ -74,7 +76,7 @@ public:
     void SetBallsHomeCount(int newCount);
     /// A light vibration when vibration is on.
     void TriggerHaptic();
-    /// Shows or hides the label.
+    /// Shows or hides the label and its badge.
     void ShowCountText(bool visible);
     /// Stops counting `ball`.
     void removeFromHome(BallController& ball);

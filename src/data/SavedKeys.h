@@ -51,6 +51,8 @@ inline const SavedKey ColourAssist{"ColourAssist", 0};
 inline const SavedKey CoinRvCount{"CoinRvCount", 0};
 /// Skin packs gained through the gift rewarded video.
 inline const SavedKey GiftRvSkinAcquiredCount{"GiftRvSkinAcquiredCount", 0};
+/// 1: the first level's hand has shown how to play and the tube has lifted a bead since.
+inline const SavedKey TutorialHandDone{"TutorialHandDone", 0};
 
 /// 1: skin pack `pack` is owned ("SkinAcquired_" followed by the pack index in decimal).
 [[nodiscard]] SavedKey SkinAcquired(int pack);

@@ -177,7 +177,7 @@ public:
 
     /// Vibration on; replaced at start-up from the saved switch.
     bool enableHaptic = true;
-    /// Beacon feature switch; start-up turns it off.
+    /// Beacon feature switch; start-up turns it on.
     bool enableLastBeadShine = false;
     /// Permission for the completion swirl; start-up turns it off.
     bool enableSwirlOnComplete = false;
@@ -466,9 +466,9 @@ public:
     void MoveEscapedBallBackToBoard(BallController& ball);
     /// Lets a carried bead fall again.
     void BallMoveBackToBoardComplete(BallController& ball);
-    /// Starts the return of every bead lying where the tube can never reach it (beyond its
-    /// bounds by more than its suction radius, on top of an outer wall say); checked once a
-    /// second of scene time while play is on.
+    /// Starts the return of every bead lying off the board (past the tube's bounds, which frame
+    /// it, on an outer wall's ledge say) and not held by the tube; checked once a second of
+    /// scene time while play is on.
     void ReturnBeadsOutOfReach();
 
     // ---- Colour buttons and beacons (board: GameManagerBoardButtons.cpp) ------------------
@@ -483,6 +483,10 @@ public:
     void UpdateSelectedButton(int buttonIndex);
     void ShowBeacons();
     void HideBeacons();
+    /// Calls `ShowBeacons` twice a second of scene time while play is on and no finger is
+    /// down, so that the beacons follow beads that roll or are dropped again without a change
+    /// of the home count.
+    void RefreshBeacons();
 
     // ---- Progress, completion and swirl (board: GameManagerBoardProgress.cpp) -------------
 
@@ -721,6 +725,8 @@ private:
     bool watchRVButtonInProgress = false;
     /// Scene time of the next check for beads out of the tube's reach, seconds.
     double nextReachCheckTime = 0;
+    /// Scene time of the next `RefreshBeacons`, seconds.
+    double nextBeaconRefreshTime = 0;
 
     // ---- Private steps ----------------------------------------------------------------------
 

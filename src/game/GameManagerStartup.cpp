@@ -50,6 +50,7 @@ void GameManager::FixedUpdate() {
     if (swirlForcesEnabled)
         ApplySwirlForces();
     ReturnBeadsOutOfReach();
+    RefreshBeacons();
 }
 
 void GameManager::ShowSplashScreen() {
@@ -79,7 +80,8 @@ void GameManager::PrepareGame() {
 }
 
 void GameManager::InitABTests() {
-    enableLastBeadShine = false;
+    // The beacons are on: without them a player cannot find the last beads of a large level.
+    enableLastBeadShine = true;
     enableSwirlOnComplete = false;
     enableTransparentDividers = true;
 }

@@ -3,6 +3,7 @@
 #include "ui/AlertJumperController.h"
 #include "ui/ButtonPulseController.h"
 #include "ui/ImageRotationController.h"
+#include "ui/TutorialHandController.h"
 
 namespace magbeads {
 
@@ -11,6 +12,7 @@ void RegisterUiComponents() {
     registry.Register<ButtonPulseController>();
     registry.Register<AlertJumperController>();
     registry.Register<ImageRotationController>();
+    registry.Register<TutorialHandController>();
 }
 
 }  // namespace magbeads

@@ -145,5 +145,26 @@ TEST_F(BeaconTest, ARotatingBoardOrASmallLevelChangesNothing) {
     EXPECT_TRUE(Shown().empty());
 }
 
+TEST_F(BeaconTest, AreMovedWithTheirBeadsWhileNoFingerIsDown) {
+    Level(120, 1);
+    BallController* last = ctx.gm->balls[0].Get();
+    ctx.gm->RefreshBeacons();
+    ASSERT_EQ(Shown().size(), 1u) << "placed without a change of the home count";
+    const engine::Vec3 rolledTo{2, 0.2f, -3};
+    last->GetTransform().SetPosition(rolledTo);
+    ctx.gm->RefreshBeacons();
+    EXPECT_NE(Shown()[0]->GetTransform().Position(), rolledTo) << "twice a second at most";
+    ctx.RunFor(0.6f);
+    ctx.gm->RefreshBeacons();
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_LT((Shown()[0]->GetTransform().Position() - last->GetTransform().Position()).Length(),
+              0.1f);
+
+    ctx.Press({600, 600});
+    ctx.RunFor(0.6f);
+    ctx.gm->RefreshBeacons();
+    EXPECT_TRUE(Shown().empty()) << "a touch hides them until the finger lifts";
+}
+
 }  // namespace
 }  // namespace magbeads::test

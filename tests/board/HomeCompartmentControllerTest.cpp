@@ -195,5 +195,28 @@ TEST_F(HomeCompartmentControllerTest, HandsOutDropPointsInPassesStackedOneSpacin
     EXPECT_EQ(p[1], home.dropPoints[1]->GetTransform().Position());
 }
 
+TEST_F(HomeCompartmentControllerTest, TheLabelsBadgeTakesTheColourAndTheTextTheContrast) {
+    HomeCompartmentController& home = ctx.Home(0);
+    engine::Object* badge = ctx.scene.CreateObject("Badge", &home.GetObject());
+    home.TextBadge = badge->AddComponent<engine::SpriteRenderer>();
+    struct Case {
+        engine::Color sprite, text;
+    };
+    const Case cases[] = {
+        {.sprite = {1.0f, 0.82f, 0.12f, 1}, .text = engine::Color::Black()},  // yellow
+        {.sprite = {0.1f, 0.2f, 0.6f, 1}, .text = engine::Color::White()},    // navy
+    };
+    for (const Case& c : cases) {
+        ctx.gm->ballColorSchemes[static_cast<int>(BallColor::Red)].SpriteColor = c.sprite;
+        home.InitHomeCompartment(*ctx.gm, SkinMode::Standard, BallColor::Red,
+                                 SkinObject::NonSkinObject, false);
+        EXPECT_EQ(home.TextBadge->color, c.sprite);
+        EXPECT_EQ(home.TextCount->color, c.text);
+        EXPECT_TRUE(badge->ActiveSelf());
+    }
+    home.DisableHomeCompartment();
+    EXPECT_FALSE(badge->ActiveSelf()) << "hidden with its label";
+}
+
 }  // namespace
 }  // namespace magbeads::test

@@ -57,7 +57,7 @@ struct StartupScene {
         engine::Object* beacon = ctx.scene.CreateTemplate("Beacon");
         beacon->AddComponent<BeaconController>();
         gm.beaconPrefab = beacon;
-        gm.enableLastBeadShine = true;
+        gm.enableLastBeadShine = false;
         gm.enableSwirlOnComplete = true;
         gm.enableTransparentDividers = false;
     }
@@ -91,7 +91,7 @@ TEST(GameManagerStartup, ShowsTheSplashAndPreparesTheInterfaceAFifthOfASecondLat
     EXPECT_EQ(s.ctx.scene.time.targetFrameRate, 60);
     EXPECT_FALSE(gm.enableHaptic) << "a fresh installation starts with vibration off";
     EXPECT_TRUE(gm.AudioActive()) << "and sound on";
-    EXPECT_FALSE(gm.enableLastBeadShine) << "start-up overrides the scene's feature switches";
+    EXPECT_TRUE(gm.enableLastBeadShine) << "start-up overrides the scene's feature switches";
     EXPECT_FALSE(gm.enableSwirlOnComplete);
     EXPECT_TRUE(gm.enableTransparentDividers);
 }

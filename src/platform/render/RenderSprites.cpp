@@ -336,6 +336,20 @@ void ArrowIcon(Painter& p) {
                   Polygon({{0.08f, 0.52f}, {0.82f, 0}, {0.08f, -0.52f}}, 0.05f)}));
 }
 
+void HandIcon(Painter& p) {
+    // A hand pointing up with its index finger, drawn dark a little wider first for a rim.
+    const auto hand = [](float grow) {
+        return Union({Segment({-0.12f, -0.05f}, {-0.12f, 0.78f}, 0.13f + grow),
+                      Segment({0.1f, -0.05f}, {0.1f, 0.2f}, 0.12f + grow),
+                      Segment({0.3f, -0.08f}, {0.3f, 0.14f}, 0.11f + grow),
+                      Segment({0.48f, -0.12f}, {0.48f, 0.06f}, 0.1f + grow),
+                      Segment({-0.26f, -0.42f}, {-0.42f, -0.05f}, 0.11f + grow),
+                      Box({0.16f, -0.42f}, {0.45f + grow, 0.36f + grow}, 0.16f + grow)});
+    };
+    p.Fill(hand(0.07f), 0.25f);
+    p.Fill(hand(0));
+}
+
 void SkipIcon(Painter& p) {
     p.Fill(Union({Polygon({{-0.82f, 0.52f}, {-0.16f, 0}, {-0.82f, -0.52f}}, 0.05f),
                   Polygon({{-0.16f, 0.52f}, {0.5f, 0}, {-0.16f, -0.52f}}, 0.05f),
@@ -469,6 +483,7 @@ constexpr NamedIcon kIcons[] = {
     {"heart", HeartIcon},
     {"arrow", ArrowIcon},
     {"skip", SkipIcon},
+    {"hand", HandIcon},
     {"colourAssist", ColourAssistIcon},
     {"symbolFlower", Symbol<FlowerShape>},
     {"symbolFlowerHollow", Symbol<FlowerShape, SymbolCut::Hollow>},

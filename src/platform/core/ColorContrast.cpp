@@ -1,0 +1,30 @@
+#include "platform/core/ColorContrast.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+// One sRGB channel in linear light.
+float Linear(float channel) {
+    return channel <= 0.04045f ? channel / 12.92f : std::pow((channel + 0.055f) / 1.055f, 2.4f);
+}
+}  // namespace
+
+float RelativeLuminance(Color c) {
+    return 0.2126f * Linear(c.r) + 0.7152f * Linear(c.g) + 0.0722f * Linear(c.b);
+}
+
+float ContrastRatio(Color a, Color b) {
+    const float la = RelativeLuminance(a), lb = RelativeLuminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+Color ReadableTextOn(Color background) {
+    return ContrastRatio(background, Color::White()) >= ContrastRatio(background, Color::Black())
+               ? Color::White()
+               : Color::Black();
+}
+
+}  // namespace engine

@@ -1,0 +1,108 @@
+#include "ui/TutorialHandController.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+
+#include "app/AutoPlayer.h"
+#include "app/GameApp.h"
+#include "board/BallController.h"
+#include "board/MagTubeController.h"
+#include "data/SavedKeys.h"
+#include "e2e/E2eContext.h"
+#include "game/GameManager.h"
+#include "platform/core/Scene.h"
+
+namespace magbeads {
+namespace {
+
+using Gesture = TutorialHandController::Gesture;
+
+TEST(TutorialHandControllerTest, DragsFromTheTubeToTheBeadAndHomeThenTapsTheOtherColour) {
+    const Gesture g{
+        .tube = {100, 100}, .bead = {300, 500}, .home = {200, 900}, .button = {600, 80}};
+    const float loop = 5;
+    struct Moment {
+        float t;
+        engine::Vec2 at;
+    };
+    const Moment moments[] = {
+        {.t = 0, .at = g.tube},      {.t = 1.65f, .at = g.bead}, {.t = 3.1f, .at = g.home},
+        {.t = 4.1f, .at = g.button}, {.t = 5, .at = g.button},
+    };
+    for (const Moment& m : moments) {
+        const auto pose = TutorialHandController::PoseAt(g, m.t, loop);
+        EXPECT_NEAR(pose.at.x, m.at.x, 0.5f) << "at " << m.t << " s";
+        EXPECT_NEAR(pose.at.y, m.at.y, 0.5f) << "at " << m.t << " s";
+    }
+    EXPECT_EQ(TutorialHandController::PoseAt(g, 0, loop).alpha, 0) << "it fades in";
+    EXPECT_EQ(TutorialHandController::PoseAt(g, loop, loop).alpha, 0) << "and out";
+    // Pressed while it drags, lifted while it moves to the button.
+    EXPECT_LT(TutorialHandController::PoseAt(g, 2.5f, loop).scale, 1);
+    EXPECT_GT(TutorialHandController::PoseAt(g, 3.6f, loop).scale, 1);
+}
+
+// The shipped game, headless, on a store of its own.
+struct ShippedGame {
+    explicit ShippedGame(const std::string& save) {
+        Options o;
+        o.headless = true;
+        o.autoplayLevels = 1;
+        o.savePath = save;
+        app = GameApp::Create(o, err);
+        if (app)
+            player = std::make_unique<AutoPlayer>(app->Scene(), OfferChoice::Decline);
+    }
+    [[nodiscard]] bool HandShown() const {
+        const engine::Object* hand = app->Scene().FindPath("/Canvas/Tutorial/Hand");
+        return hand != nullptr && hand->ActiveInHierarchy();
+    }
+    // Plays frames (the built-in player at the pointer once `play` is set) until `done`.
+    bool RunUntil(const std::function<bool(GameManager&)>& done, bool play, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            GameManager* gm = app->Manager();
+            if (gm != nullptr && play)
+                player->Act(*gm);
+            app->Frame(1.0f / 60.0f);
+            if (gm != nullptr && done(*gm))
+                return true;
+        }
+        return false;
+    }
+    std::ostringstream err;
+    std::unique_ptr<GameApp> app;
+    std::unique_ptr<AutoPlayer> player;
+};
+
+bool TubeHoldsABead(const GameManager& gm) {
+    const MagTubeController* tube = gm.magTube.Get();
+    for (const auto& h : gm.balls) {
+        if (tube != nullptr && h && h->GetObject().Parent() == &tube->GetObject())
+            return true;
+    }
+    return false;
+}
+
+TEST(TutorialHandControllerTest, ShowsOnANewSaveGoesAtTheFirstCaptureAndNeverComesBack) {
+    e2e::TempDir dir;
+    const std::string save = dir.File("save.db");
+    {
+        ShippedGame game(save);
+        ASSERT_NE(game.app, nullptr) << game.err.str();
+        ASSERT_TRUE(game.RunUntil([&](GameManager&) { return game.HandShown(); }, false, 600))
+            << "the first level of a new save shows the hand";
+        ASSERT_TRUE(game.RunUntil(TubeHoldsABead, true, 60 * 60));
+        game.RunUntil([](GameManager&) { return false; }, true, 2);
+        EXPECT_FALSE(game.HandShown()) << "gone at the first capture";
+        EXPECT_EQ(game.app->Manager()->ReadSaved(SavedKeys::TutorialHandDone), 1);
+        EXPECT_FALSE(game.RunUntil([&](GameManager&) { return game.HandShown(); }, true, 600));
+    }
+    ShippedGame again(save);
+    ASSERT_NE(again.app, nullptr) << again.err.str();
+    EXPECT_FALSE(again.RunUntil([&](GameManager&) { return again.HandShown(); }, false, 600))
+        << "remembered by the store";
+}
+
+}  // namespace
+}  // namespace magbeads
