@@ -6,6 +6,7 @@
 #include "board/HomeCompartmentController.h"
 #include "board/MagTubeController.h"
 #include "board/SurfaceController.h"
+#include "board/TutorialHandController.h"
 #include "platform/reflect/TypeRegistry.h"
 
 namespace magbeads {
@@ -18,6 +19,7 @@ void RegisterBoardComponents() {
     registry.Register<BoardController>();
     registry.Register<SurfaceController>();
     registry.Register<BeaconController>();
+    registry.Register<TutorialHandController>();
 }
 
 }  // namespace magbeads

@@ -3,7 +3,6 @@
 #include "ui/AlertJumperController.h"
 #include "ui/ButtonPulseController.h"
 #include "ui/ImageRotationController.h"
-#include "ui/TutorialHandController.h"
 
 namespace magbeads {
 
@@ -12,7 +11,6 @@ void RegisterUiComponents() {
     registry.Register<ButtonPulseController>();
     registry.Register<AlertJumperController>();
     registry.Register<ImageRotationController>();
-    registry.Register<TutorialHandController>();
 }
 
 }  // namespace magbeads

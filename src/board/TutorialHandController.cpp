@@ -1,4 +1,4 @@
-#include "ui/TutorialHandController.h"
+#include "board/TutorialHandController.h"
 
 #include <algorithm>
 #include <limits>
