@@ -6,6 +6,7 @@
 
 #include "app/AutoPlayerButtons.h"
 #include "app/AutoPlayerMap.h"
+#include "app/AutoPlayerSweep.h"
 #include "app/CommandLine.h"
 #include "platform/core/Math.h"
 
@@ -88,6 +89,8 @@ private:
     [[nodiscard]] std::vector<Kind> KindsOnButtons(const GameManager& gm) const;
     [[nodiscard]] engine::Vec3 WithinTubeBounds(const MagTubeController& tube,
                                                 engine::Vec3 world) const;
+    [[nodiscard]] SweepRect HomeRect(const HomeCompartmentController& home);
+    [[nodiscard]] bool OverAHome() const;
 
     /// One step of the skin screen visit; false once there is nothing (more) to do there.
     bool VisitSkinScreen(const GameManager& gm);
@@ -156,12 +159,13 @@ private:
     int lastRising_ = 0;
     int dwellFrames_ = 0;
 
-    // The sweep: its phase, the kind swept last (an index in the buttons' order) and the
-    // waypoints of this pass, in the board's frame.
+    // The sweep: its phase, the kind swept (an index in the buttons' order), the waypoints of
+    // this pass and the compartments, in the board's frame.
     SweepPhase sweepPhase_ = SweepPhase::Choosing;
     int sweepKind_ = 0;
     std::vector<engine::Vec3> sweepPath_;
     size_t sweepStep_ = 0;
+    std::vector<SweepRect> sweepHomes_;  // the compartments, widened by the tube's reach
 };
 
 }  // namespace magbeads

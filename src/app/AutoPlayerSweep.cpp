@@ -4,8 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstdio>
-#include <cstdlib>
 
 #include "app/AutoPlayer.h"
 #include "board/BoardController.h"
@@ -20,13 +18,15 @@ namespace magbeads {
 
 namespace {
 
-// How fast the finger sweeps the board and carries a load home, world units per second.
+// How fast the finger sweeps the open board, sweeps over a walled compartment (where beads
+// need the time to rise clear of the walls) and carries a load home, world units per second.
 constexpr float kSweepSpeed = 12.0f;
+constexpr float kSweepOverHomeSpeed = 5.0f;
 constexpr float kSweepCarrySpeed = 10.0f;
 // Rows are this many suction radii apart.
 constexpr float kRowsPerRadius = 1.8f;
 // How far inside the floor's edge the rows run, world units: the walls stand there.
-constexpr float kFloorInset = 0.45f;
+constexpr float kFloorInset = 0.25f;
 // A band of the board thinner than this share of the row spacing is not swept on its own.
 constexpr float kThinBand = 0.5f;
 // How close, world units, the tube comes to a waypoint before it heads for the next.
@@ -197,24 +197,43 @@ void AutoPlayer::SweepChoose(const GameManager& gm, const MagTubeController& tub
     const HomeCompartmentController* home = HomeOfKind(gm);
     if (home == nullptr)
         return;
-    // The compartment's counting volume as the board shows it, widened by the tube's reach.
-    SweepRect hole{};
-    const engine::Vec3 center = map_->ToBoard(HomeCenter(*home));
-    engine::Vec3 half{};
-    if (const engine::BoxCollider* box = homeVolume_.Get())
-        half = box->size * 0.5f;
-    const float reach = suction_;
-    hole = {center.x - half.x - reach, center.z - half.z - reach, center.x + half.x + reach,
-            center.z + half.z + reach};
+    const SweepRect hole = HomeRect(*home);
     const engine::Vec3 lo = map_->FloorMin();
     const engine::Vec3 hi = map_->FloorMax();
     const SweepRect floor{lo.x + kFloorInset, lo.z + kFloorInset, hi.x - kFloorInset,
                           hi.z - kFloorInset};
     sweepPath_ = SweepPath(floor, hole, kRowsPerRadius * suction_, map_->ToBoard(tubeAt_));
+    // Every compartment on screen, where the sweep slows down.
+    sweepHomes_.clear();
+    if (const BoardController* board = gm.board.Get()) {
+        for (const auto& h : board->homeCompartments) {
+            const HomeCompartmentController* c = h.Get();
+            if (c != nullptr && c->homeEnabled)
+                sweepHomes_.push_back(HomeRect(*c));
+        }
+    }
     sweepStep_ = 0;
     PressAt(PressPoint());
     sweepPhase_ = SweepPhase::Sweeping;
     phaseSince_ = Now();
+}
+
+SweepRect AutoPlayer::HomeRect(const HomeCompartmentController& home) {
+    // The compartment's counting volume as the board shows it, widened by the tube's reach.
+    const engine::Vec3 center = map_->ToBoard(HomeCenter(home));
+    engine::Vec3 half{};
+    if (const engine::BoxCollider* box = homeVolume_.Get())
+        half = box->size * 0.5f;
+    const float reach = suction_;
+    return {center.x - half.x - reach, center.z - half.z - reach, center.x + half.x + reach,
+            center.z + half.z + reach};
+}
+
+bool AutoPlayer::OverAHome() const {
+    const engine::Vec3 at = map_->ToBoard(tubeAt_);
+    return std::any_of(sweepHomes_.begin(), sweepHomes_.end(), [&](const SweepRect& r) {
+        return at.x > r.minX && at.x < r.maxX && at.z > r.minZ && at.z < r.maxZ;
+    });
 }
 
 void AutoPlayer::SweepAlong(const MagTubeController& tube) {
@@ -225,7 +244,7 @@ void AutoPlayer::SweepAlong(const MagTubeController& tube) {
     while (sweepStep_ < sweepPath_.size()) {
         const engine::Vec3 at = WithinTubeBounds(tube, map_->ToWorld(sweepPath_[sweepStep_]));
         if ((Flat(at) - Flat(tubeAt_)).Length() > kAtWaypoint) {
-            Steer(tube, at, kSweepSpeed);
+            Steer(tube, at, OverAHome() ? kSweepOverHomeSpeed : kSweepSpeed);
             return;
         }
         ++sweepStep_;

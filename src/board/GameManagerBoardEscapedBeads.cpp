@@ -19,8 +19,9 @@ constexpr float kReturnDuration = 1;
 constexpr float kReachCheckInterval = 1;
 // Real-time delay before a bead out of reach is carried back, as after a surface contact.
 constexpr float kOutOfReachReturnDelay = 1;
-// How far, world units, past the tube's bounds a bead may lie and still show on the board's rim.
-constexpr float kOffBoardMargin = 0.15f;
+// How far, world units, past the tube's bounds a bead's centre may lie: a bead farther out
+// rests mostly beyond the drawn outer wall.
+constexpr float kOffBoardMargin = 0.05f;
 }  // namespace
 
 void GameManager::MoveEscapedBallBackToBoard(BallController& ball) {
