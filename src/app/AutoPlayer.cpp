@@ -650,10 +650,14 @@ bool AutoPlayer::WouldDragThroughWall(const MagTubeController& tube, engine::Vec
 }
 
 void AutoPlayer::Steer(const MagTubeController& tube, engine::Vec3 target, float speed) {
-    // The tube follows the finger's travel: pixels x gain x frame time x ratio = world units.
+    // The tube follows the finger's travel: pixels x gain x the target rate's frame x ratio =
+    // world units, whatever this frame's length.
     float dt = FrameTime();
-    float gainX = tube.movementMultiplier * dt * tube.widthRatio;
-    float gainZ = tube.movementMultiplier * dt * tube.heightRatio;
+    const engine::Time& time = scene_.time;
+    const float frame = time.targetFrameRate > 0 ? 1.0f / static_cast<float>(time.targetFrameRate)
+                                                 : time.fixedDeltaTime;
+    float gainX = tube.movementMultiplier * frame * tube.widthRatio;
+    float gainZ = tube.movementMultiplier * frame * tube.heightRatio;
     engine::Vec3 d = Flat(target) - Flat(tubeAt_);
     float len = d.Length();
     float step = speed * dt;
