@@ -211,6 +211,25 @@ const std::vector<Flag>& Flags() {
              o.gles = v == "es";
              return std::string();
          }},
+        {"--record", true, false,
+         [](Options& o, std::string_view v) {
+             if (v.empty())
+                 return Bad("--record", v, "a file path");
+             o.recordPath = v;
+             return std::string();
+         }},
+        {"--replay", true, false,
+         [](Options& o, std::string_view v) {
+             if (v.empty())
+                 return Bad("--replay", v, "a recording's path");
+             o.replayPath = v;
+             return std::string();
+         }},
+        {"--replay-anyway", false, false,
+         [](Options& o, std::string_view) {
+             o.replayAnyway = true;
+             return std::string();
+         }},
         {"--help", false, false,
          [](Options& o, std::string_view) {
              o.help = true;
@@ -270,6 +289,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         out.error = "--screenshot needs --screenshot-at SECONDS";
     } else if (!o.screenshotPath.empty() && o.headless) {
         out.error = "--screenshot needs a window; drop --headless";
+    } else if (!o.replayPath.empty() && (o.autoplayLevels > 0 || !o.recordPath.empty())) {
+        out.error = "--replay plays a recording; drop --autoplay and --record";
+    } else if (o.replayAnyway && o.replayPath.empty()) {
+        out.error = "--replay-anyway needs --replay FILE";
     } else if (o.watch && o.headless) {
         out.error = "--watch needs a window; drop --headless";
     }
@@ -302,6 +325,10 @@ Plays magbeads in a window, or without one for tests, level design and benchmark
   --screenshot PATH        write a PNG of the window at --screenshot-at S seconds, then quit
   --screenshot-at S        scene time of the screenshot, seconds
   --watch                  reload the scene when its file changes
+  --record FILE            record this run's frame times and input, to play it back exactly
+  --replay FILE            play a recording back (headless: at full speed; in a window: at its
+                           speed, space pauses, right arrow steps, + and - change the speed)
+  --replay-anyway          play a recording made with another game version or scene file
   --colour-assist on|off   a symbol per colour on beads, buttons, compartments and tube (saved)
   --gl core|es             ask for an OpenGL 3.3 core (default) or an OpenGL ES 3.0 context
   --help, --version        this text, or the version

@@ -54,6 +54,13 @@ struct Options {
     std::optional<bool> colourAssist;
     /// Ask for an OpenGL ES 3.0 context (--gl es) instead of OpenGL 3.3 core.
     bool gles = false;
+    /// Where to record this run (--record); empty records none, except that a window keeps the
+    /// last runs under replays/ beside the save.
+    std::string recordPath;
+    /// A recording to play back (--replay) instead of taking input.
+    std::string replayPath;
+    /// Plays a recording made with another game version or scene file.
+    bool replayAnyway = false;
     bool help = false;
     bool version = false;
 };

@@ -8,6 +8,8 @@
 #include "app/GameApp.h"
 #include "app/RunLoop.h"
 #include "app/SceneWatcher.h"
+#include "app/replay/ReplayPlayback.h"
+#include "app/replay/ReplayRunner.h"
 #include "platform/audio/RecordingAudioOutput.h"
 #include "platform/components/PhysicsSystem.h"
 #include "platform/core/Diagnostics.h"
@@ -49,6 +51,17 @@ void FeedInput(const engine::InputFrame& in, engine::Input& input) {
     }
     input.touchSupported = input.touchSupported || !touches.empty();
     input.FeedTouches(std::move(touches));
+}
+
+// A replay's controls: space pauses, the right arrow steps a frame, + and - change the speed.
+PlaybackControls ControlsOf(const engine::InputFrame& in) {
+    PlaybackControls c;
+    for (engine::InputKey key : in.keys) {
+        c.togglePause = c.togglePause != (key == engine::InputKey::Space);
+        c.step = c.step || key == engine::InputKey::Right;
+        c.faster += key == engine::InputKey::Plus ? 1 : key == engine::InputKey::Minus ? -1 : 0;
+    }
+    return c;
 }
 
 // Rewarded videos show on the stand-in screen when a person plays. The built-in player, and a
@@ -149,6 +162,9 @@ int RunDesktop(GameApp& first) {
     engine::RenderList list;
     const engine::Vec2 screen = window->ScreenSize();
     bool playerDrives = o.autoplayLevels > 0;
+    std::unique_ptr<ReplayPlayback> playback;
+    if (first.Replaying() != nullptr)
+        playback = std::make_unique<ReplayPlayback>(*first.Replaying());
     auto last = Clock::now();
     for (;;) {
         const engine::InputFrame& in = window->PollInput();
@@ -169,6 +185,12 @@ int RunDesktop(GameApp& first) {
         GameApp& app = session->App();
         RunLoop& loop = session->Loop();
         engine::GlRenderer& renderer = session->Renderer();
+        const ReplayFrame* replayed = nullptr;
+        if (playback) {
+            replayed = playback->Next(Seconds(now), ControlsOf(in));
+            if (replayed == nullptr && playback->Done())
+                return FinishReplay(app);
+        }
 
         // A video covers the game: presses go to its close button, the game feels none.
         if (engine::RewardedVideoScreen* video = session->ShowingVideo()) {
@@ -177,7 +199,9 @@ int RunDesktop(GameApp& first) {
             engine::InputFrame idle;
             idle.pointerPosition = in.pointerPosition;
             FeedInput(idle, app.Scene().input);
-        } else if (!playerDrives) {
+        } else if (replayed != nullptr) {
+            app.Scene().input.SetPending(replayed->input);
+        } else if (!playerDrives && !playback) {
             FeedInput(in, app.Scene().input);
         }
         loop.BeforeFrame();
@@ -189,8 +213,14 @@ int RunDesktop(GameApp& first) {
             dt = 1.0f / static_cast<float>(o.fixedFps);
         else if (playerDrives || !o.screenshotPath.empty())
             dt = 1.0f / 60.0f;
-        app.Frame(std::min(dt, 0.1f));
-        bool over = loop.AfterFrame();
+        bool over = false;
+        if (replayed != nullptr) {
+            app.Frame(replayed->seconds);
+            over = loop.AfterFrame();
+        } else if (!playback) {
+            app.Frame(std::min(dt, 0.1f));
+            over = loop.AfterFrame();
+        }
 
         bool shotDue = !o.screenshotPath.empty() && app.Scene().time.time >= o.screenshotAt;
         // A screenshot run draws only the frame it keeps: software GL is slow.
@@ -215,8 +245,8 @@ int RunDesktop(GameApp& first) {
         renderer.Present(*window);
         window->SwapBuffers();
         if (over)
-            return loop.ExitStatus();
-        if (o.fixedFps > 0 && !playerDrives && o.screenshotPath.empty()) {
+            return playback ? FinishReplay(app) : loop.ExitStatus();
+        if (o.fixedFps > 0 && !playerDrives && !playback && o.screenshotPath.empty()) {
             // A person plays at the asked rate: each frame lasts its fixed time.
             std::this_thread::sleep_until(now + std::chrono::duration<double>(1.0 / o.fixedFps));
         } else if (o.screenshotPath.empty() && !ws.vsync) {

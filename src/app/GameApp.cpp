@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/replay/ReplaySetup.h"
 #include "board/BoardComponents.h"
 #include "game/GameManager.h"
 #include "platform/components/EngineComponents.h"
+#include "platform/core/Diagnostics.h"
 #include "skins/SkinsComponents.h"
 #include "ui/UiComponents.h"
 
@@ -53,15 +55,25 @@ std::string ResolveSavePath(const Options& options) {
     return "magbeads-save.db";
 }
 
-std::unique_ptr<GameApp> GameApp::Create(const Options& options, std::ostream& err) {
+std::unique_ptr<GameApp> GameApp::Create(const Options& requested, std::ostream& err) {
     RegisterAllComponents();
+    Options options = requested;
+    std::optional<Replay> replay;
+    if (!options.replayPath.empty()) {
+        replay = LoadReplayFor(options, MAGBEADS_VERSION);
+        if (!replay)
+            return nullptr;
+    }
     std::unique_ptr<GameApp> app(new GameApp(options));
+    app->replay_ = std::move(replay);
     if (!app->OpenOutputs(err))
         return nullptr;
+    app->TeeOutputs();
 
     engine::RuntimeSettings settings;
     settings.seed = options.seed;
-    settings.savePath = ResolveSavePath(options);
+    // A replay starts from the recorded store and writes nothing to the player's.
+    settings.savePath = app->replay_ ? std::string() : ResolveSavePath(options);
     settings.sdk.remoteValues = options.remote;
     settings.sdk.rewardedVideoAvailable = options.rewardedVideoAvailable;
     settings.sdk.rewardedVideoOutcome = options.rewardedVideoWatched
@@ -71,9 +83,15 @@ std::unique_ptr<GameApp> GameApp::Create(const Options& options, std::ostream& e
                        static_cast<float>(options.screenHeight)};
     settings.log = &err;
     app->runtime_ = std::make_unique<engine::Runtime>(settings);
+    engine::Store& store = app->runtime_->GetStore();
+    if (app->replay_) {
+        for (const auto& [key, value] : app->replay_->header.store)
+            store.SetInt(key, value);
+    }
     if (options.colourAssist)
-        WriteSaved(app->runtime_->GetStore(), SavedKeys::ColourAssist,
-                   *options.colourAssist ? 1 : 0);
+        WriteSaved(store, SavedKeys::ColourAssist, *options.colourAssist ? 1 : 0);
+    if (!app->StartRecording())
+        return nullptr;
     if (!options.headless)
         app->MakeSounds();
     if (app->sdkLog_ != nullptr)
@@ -119,6 +137,52 @@ void GameApp::MakeSounds() {
 
 GameManager* GameApp::Manager() const {
     return manager_.Get();
+}
+
+void GameApp::Frame(float seconds) {
+    if (recorder_)
+        recorder_->Frame(seconds, Scene().input.Pending());
+    runtime_->Frame(seconds);
+}
+
+void GameApp::TeeOutputs() {
+    const bool recording = !options_.recordPath.empty() || !options_.headless;
+    if (!replay_ && !recording)
+        return;
+    auto keep = [this](bool report) {
+        return [this, report](const std::string& line) {
+            if (replay_)
+                (report ? replayedReport_ : replayedSdk_).push_back(line);
+            else if (recorder_)
+                report ? recorder_->ReportLine(line) : recorder_->SdkLine(line);
+        };
+    };
+    reportTee_ = std::make_unique<LineTee>(report_, keep(true));
+    sdkTee_ = std::make_unique<LineTee>(sdkLog_, keep(false));
+    report_ = &reportTee_->Stream();
+    sdkLog_ = &sdkTee_->Stream();
+}
+
+bool GameApp::StartRecording() {
+    if (replay_)
+        return true;
+    std::string path = options_.recordPath;
+    // A window always keeps its last runs, so that a player can hand one over.
+    const bool kept = path.empty() && !options_.headless && options_.screenshotPath.empty();
+    if (kept && !runtime_->GetStore().IsInMemory())
+        path = KeptReplayPath(runtime_->GetStore().Path());
+    if (path.empty())
+        return true;
+    std::string error;
+    recorder_ = ReplayRecorder::Create(
+        path, HeaderFor(options_, runtime_->GetStore(), MAGBEADS_VERSION), &error);
+    if (recorder_ || kept) {
+        if (!recorder_)
+            engine::Note() << "not keeping a replay of this run: " << path << ": " << error;
+        return true;
+    }
+    engine::Error() << "--record: cannot write " << path << ": " << error;
+    return false;
 }
 
 bool GameApp::OpenOutputs(std::ostream& err) {

@@ -2,10 +2,15 @@
 
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "platform/io/OutputFile.h"
+#include "app/replay/LineTee.h"
+#include "app/replay/Replay.h"
+#include "app/replay/ReplayRecorder.h"
 #include "platform/runtime/Runtime.h"
 #include "scene/SceneLoader.h"
 
@@ -30,8 +35,15 @@ public:
     /// The report stream (--report), or nullptr.
     [[nodiscard]] std::ostream* Report() { return report_; }
 
-    /// Runs one frame of `seconds`.
-    void Frame(float seconds) { runtime_->Frame(seconds); }
+    /// Runs one frame of `seconds`, recording it first when the run is recorded.
+    void Frame(float seconds);
+
+    /// The recording being played back (--replay), or nullptr.
+    [[nodiscard]] const Replay* Replaying() const { return replay_ ? &*replay_ : nullptr; }
+    /// The report and SDK log lines this run has written so far, kept while it plays a
+    /// recording back.
+    [[nodiscard]] const std::vector<std::string>& ReplayedReport() const { return replayedReport_; }
+    [[nodiscard]] const std::vector<std::string>& ReplayedSdk() const { return replayedSdk_; }
 
     /// Ends a run that ended with `status`: saves what is still pending and puts the output
     /// files in place, saying on `err` what failed. The run's status, or kExitUnsaved when
@@ -42,6 +54,9 @@ private:
     explicit GameApp(const Options& options) : options_(options) {}
     bool OpenOutputs(std::ostream& err);
     void MakeSounds();
+    // Tees the report and SDK log into the recording, or into the lists a replay is checked by.
+    void TeeOutputs();
+    bool StartRecording();
 
     Options options_;
     std::unique_ptr<engine::Runtime> runtime_;
@@ -50,6 +65,10 @@ private:
     std::ostream* report_ = nullptr;
     std::ostream* sdkLog_ = nullptr;
     engine::Handle<GameManager> manager_;
+    std::optional<Replay> replay_;
+    std::unique_ptr<ReplayRecorder> recorder_;
+    std::unique_ptr<LineTee> reportTee_, sdkTee_;
+    std::vector<std::string> replayedReport_, replayedSdk_;
 };
 
 /// The exit status of a run that ended with progress not saved.

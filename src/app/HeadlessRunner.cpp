@@ -6,6 +6,7 @@
 
 #include "app/GameApp.h"
 #include "app/RunLoop.h"
+#include "app/replay/ReplayRunner.h"
 
 namespace magbeads {
 
@@ -42,6 +43,8 @@ private:
 }  // namespace
 
 int RunHeadless(GameApp& app) {
+    if (app.Replaying() != nullptr)
+        return RunReplayHeadless(app);
     StopOnSignals signals;
     RunLoop loop(app);
     const int fps = app.GetOptions().fixedFps > 0 ? app.GetOptions().fixedFps : 60;

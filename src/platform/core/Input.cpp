@@ -10,6 +10,18 @@ void Input::FeedPointerButton(bool down) {
     pendingHeld_ = down;
 }
 
+InputSnapshot Input::Pending() const {
+    return {pendingPosition_, pendingDown_, pendingUp_, pendingHeld_, pendingTouches_};
+}
+
+void Input::SetPending(const InputSnapshot& pending) {
+    pendingPosition_ = pending.position;
+    pendingDown_ = pending.down;
+    pendingUp_ = pending.up;
+    pendingHeld_ = pending.held;
+    pendingTouches_ = pending.touches;
+}
+
 void Input::BeginFrame() {
     position_ = pendingPosition_;
     down_ = pendingDown_;

@@ -16,6 +16,18 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
     Vec2 position{};
     Vec2 deltaPosition{};
+
+    bool operator==(const Touch&) const = default;
+};
+
+/// Everything fed to the input since the last frame, as the next `BeginFrame` will latch it: a
+/// recording of these, frame by frame, plays the same input back exactly.
+struct InputSnapshot {
+    Vec2 position{};
+    bool down = false, up = false, held = false;
+    std::vector<Touch> touches;
+
+    bool operator==(const InputSnapshot&) const = default;
 };
 
 /// The pointer and touches as they stand this frame. Fed by the desktop window, by the built-in
@@ -45,6 +57,11 @@ public:
 
     /// Latches what was fed since the last frame.
     void BeginFrame();
+
+    /// What the next frame will latch.
+    [[nodiscard]] InputSnapshot Pending() const;
+    /// Replaces what the next frame will latch, as if it had been fed.
+    void SetPending(const InputSnapshot& pending);
 
 private:
     Vec2 position_{}, pendingPosition_{};

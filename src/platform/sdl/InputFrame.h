@@ -21,6 +21,9 @@ struct InputTouch {
     Vec2 delta{};
 };
 
+/// Keys the runner itself answers to (the game plays by pointer and touch alone).
+enum class InputKey { Space, Right, Plus, Minus };
+
 /// What the player did during one frame, in screen pixels from the bottom-left corner of the
 /// game's screen (the --screen size, whatever the window's size). Plain data: the app hands it to
 /// the engine's input.
@@ -35,6 +38,8 @@ struct InputFrame {
     bool pointerReleased = false;
     /// Fingers down during the frame, including those that lifted in it.
     std::vector<InputTouch> touches;
+    /// Keys pressed during the frame, in order.
+    std::vector<InputKey> keys;
     /// The player closed the window.
     bool quit = false;
 };

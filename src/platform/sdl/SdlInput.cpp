@@ -1,8 +1,29 @@
 #include "platform/sdl/SdlInput.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace engine {
+
+namespace {
+std::optional<InputKey> KeyOf(SDL_Keycode code) {
+    switch (code) {
+        case SDLK_SPACE:
+            return InputKey::Space;
+        case SDLK_RIGHT:
+            return InputKey::Right;
+        case SDLK_PLUS:
+        case SDLK_EQUALS:
+        case SDLK_KP_PLUS:
+            return InputKey::Plus;
+        case SDLK_MINUS:
+        case SDLK_KP_MINUS:
+            return InputKey::Minus;
+        default:
+            return std::nullopt;
+    }
+}
+}  // namespace
 
 Vec2 ScreenPlacement::ToScreen(float windowX, float windowY) const {
     float x = (windowX - left) / width, y = (windowY - top) / height;
@@ -12,6 +33,7 @@ Vec2 ScreenPlacement::ToScreen(float windowX, float windowY) const {
 void SdlInput::BeginFrame() {
     frame_.pointerPressed = frame_.pointerReleased = false;
     frame_.quit = false;
+    frame_.keys.clear();
     auto& touches = frame_.touches;
     touches.erase(std::remove_if(touches.begin(), touches.end(),
                                  [](const InputTouch& t) {
@@ -52,6 +74,10 @@ void SdlInput::Handle(const SDL_Event& event, Vec2 windowSize, const ScreenPlace
     switch (event.type) {
         case SDL_QUIT:
             frame_.quit = true;
+            break;
+        case SDL_KEYDOWN:
+            if (auto key = KeyOf(event.key.keysym.sym))
+                frame_.keys.push_back(*key);
             break;
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID)

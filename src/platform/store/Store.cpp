@@ -84,6 +84,13 @@ std::int32_t Store::GetInt(std::string_view key, std::int32_t defaultValue) cons
     return found != entries_.end() ? found->second.value : defaultValue;
 }
 
+std::map<std::string, std::int32_t> Store::Values() const {
+    std::map<std::string, std::int32_t> values;
+    for (const auto& [key, entry] : entries_)
+        values.emplace(key, entry.value);
+    return values;
+}
+
 bool Store::HasKey(std::string_view key) const {
     return entries_.find(key) != entries_.end();
 }

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -50,6 +51,8 @@ public:
     void SetInt(std::string_view key, std::int32_t value);
     /// Whether `key` holds a value (a row in the file that is no 32-bit integer does not count).
     [[nodiscard]] bool HasKey(std::string_view key) const;
+    /// Every key that holds a value, with its value.
+    [[nodiscard]] std::map<std::string, std::int32_t> Values() const;
 
     /// Starts collecting writes for this frame's transaction.
     void BeginFrame();
