@@ -193,8 +193,11 @@ std::optional<Replay> ParseReplay(const std::string& bytes, std::string* error) 
     if (headerLength > kMaxHeaderBytes || !in.Bytes(headerLength, headerText))
         return fail("the file ends inside its header");
     Replay replay;
+    const Json header = Json::parse(headerText, nullptr, false);
+    if (header.is_discarded() || !header.is_object())
+        return fail("damaged header: not a JSON object");
     try {
-        replay.header = HeaderFromJson(Json::parse(headerText));
+        replay.header = HeaderFromJson(header);
     } catch (const std::exception& e) {
         return fail(std::string("damaged header: ") + e.what());
     }
