@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "app/CommandLine.h"
-#include "platform/io/OutputFile.h"
 #include "app/replay/LineTee.h"
 #include "app/replay/Replay.h"
 #include "app/replay/ReplayRecorder.h"
+#include "platform/io/OutputFile.h"
 #include "platform/runtime/Runtime.h"
 #include "scene/SceneLoader.h"
 

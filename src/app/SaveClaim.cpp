@@ -18,7 +18,8 @@ namespace fs = std::filesystem;
 std::vector<std::pair<std::string_view, std::string>> OutputPaths(const Options& o) {
     return {{"--report", o.reportPath},
             {"--sdk-log", o.sdkLogPath},
-            {"--screenshot", o.screenshotPath}};
+            {"--screenshot", o.screenshotPath},
+            {"--record", o.recordPath}};
 }
 
 std::string FolderProblem(const Options& options, const std::string& save) {

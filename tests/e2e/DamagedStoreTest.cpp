@@ -865,6 +865,8 @@ const ClashCase kClashCases[] = {
      "--sdk-log"},
     {"ItsIndex", [](const std::string& save, const fs::path&) { return save + "-shm"; }},
     {"ItsJournal", [](const std::string& save, const fs::path&) { return save + "-journal"; }},
+    {"ItsJournalAsARecording",
+     [](const std::string& save, const fs::path&) { return save + "-journal"; }, "--record"},
     {"ItsLock", [](const std::string& save, const fs::path&) { return save + ".lock"; }},
     {"ALinkToIt",
      [](const std::string& save, const fs::path& dir) {
