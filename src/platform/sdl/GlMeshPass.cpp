@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/sdl/GlShaders.h"
 
@@ -9,7 +10,12 @@ namespace engine {
 
 namespace {
 
-constexpr int kShadowSize = 2048;
+// Frames a batch's casters must keep their place before their shadow is kept from frame to
+// frame: beads that merely pause stay in the map drawn each frame.
+constexpr int kStillFrames = 30;
+
+// Which casters a shadow map is drawn from.
+enum Casters { kAll, kStill, kMoving };
 
 Color Linear(Color c, float scale) {
     auto f = [&](float v) { return std::pow(std::max(v, 0.0f), 2.2f) * scale; };
@@ -45,16 +51,44 @@ GlInstance Pack(const MeshInstance& in) {
     return out;
 }
 
-// World-space bounds of a mesh placed by `model`, grown into `lo` and `hi`.
-void Grow(const GlMesh& mesh, const Mat4& model, Vec3& lo, Vec3& hi) {
+// A mesh's world-space bounds when placed by `model`.
+LightBounds WorldBox(const GlMesh& mesh, const Mat4& model) {
+    LightBounds world;
     for (int i = 0; i < 8; ++i) {
         Vec3 corner{i & 1 ? mesh.boundsMax.x : mesh.boundsMin.x,
                     i & 2 ? mesh.boundsMax.y : mesh.boundsMin.y,
                     i & 4 ? mesh.boundsMax.z : mesh.boundsMin.z};
-        Vec3 w = model.MultiplyPoint(corner);
-        lo = {std::min(lo.x, w.x), std::min(lo.y, w.y), std::min(lo.z, w.z)};
-        hi = {std::max(hi.x, w.x), std::max(hi.y, w.y), std::max(hi.z, w.z)};
+        world.Grow(model.MultiplyPoint(corner));
     }
+    return world;
+}
+
+// The corners of a world box seen from the light.
+void GrowSeen(const LightBounds& world, const Mat4& lightView, LightBounds& out) {
+    for (int i = 0; i < 8; ++i) {
+        Vec3 c{i & 1 ? world.hi.x : world.lo.x, i & 2 ? world.hi.y : world.lo.y,
+               i & 4 ? world.hi.z : world.lo.z};
+        out.Grow(lightView.MultiplyPoint(c));
+    }
+}
+
+void Join(LightBounds& into, const LightBounds& b) {
+    if (b.Empty())
+        return;
+    into.Grow(b.lo);
+    into.Grow(b.hi);
+}
+
+// FNV-1a over raw bytes, folded into `hash`.
+std::uint64_t Mix(std::uint64_t hash, const void* data, std::size_t bytes) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < bytes; ++i)
+        hash = (hash ^ p[i]) * 1099511628211ull;
+    return hash;
+}
+
+int TapsIndex(int taps) {
+    return taps >= 25 ? 0 : taps >= 4 ? 1 : 2;
 }
 
 }  // namespace
@@ -65,39 +99,17 @@ GlMeshPass::GlMeshPass(MeshLibrary& library, GlTextureCache& textures) : texture
 }
 
 std::unique_ptr<GlMeshPass> GlMeshPass::Create(MeshLibrary& library, GlTextureCache& textures,
-                                               std::string* error) {
+                                               const QualitySettings& quality, std::string* error) {
     std::unique_ptr<GlMeshPass> pass(new GlMeshPass(library, textures));
-    pass->lit_ = GlProgram::Create("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error);
+    int first = TapsIndex(quality.shadowTaps);
+    pass->lit_[first] = GlProgram::Create("mesh", shaders::kMeshVertex,
+                                          shaders::MeshFragment(quality.shadowTaps), error);
     pass->depth_ =
         GlProgram::Create("depth", shaders::kDepthVertex, shaders::kDepthFragment, error);
     pass->sprite_ =
         GlProgram::Create("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment, error);
-    if (!pass->lit_ || !pass->depth_ || !pass->sprite_)
+    if (!pass->lit_[first] || !pass->depth_ || !pass->sprite_)
         return nullptr;
-
-    glGenTextures(1, &pass->shadowTexture_);
-    glBindTexture(GL_TEXTURE_2D, pass->shadowTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0,
-                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &pass->shadowFramebuffer_);
-    glBindFramebuffer(GL_FRAMEBUFFER, pass->shadowFramebuffer_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, pass->shadowTexture_,
-                           0);
-    GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        if (error)
-            *error = "the shadow map framebuffer is incomplete";
-        return nullptr;
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
     const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f,  0.5f,
                              -0.5f, -0.5f, 0.5f, 0.5f,  -0.5f, 0.5f};
@@ -115,17 +127,39 @@ std::unique_ptr<GlMeshPass> GlMeshPass::Create(MeshLibrary& library, GlTextureCa
 GlMeshPass::~GlMeshPass() {
     meshes_.reset();
     glDeleteBuffers(1, &instanceBuffer_);
-    glDeleteFramebuffers(1, &shadowFramebuffer_);
-    glDeleteTextures(1, &shadowTexture_);
     glDeleteVertexArrays(1, &quadArray_);
     glDeleteBuffers(1, &quadBuffer_);
 }
 
+GlProgram* GlMeshPass::Lit(int taps, std::vector<std::string>& problems) {
+    std::unique_ptr<GlProgram>& program = lit_[TapsIndex(taps)];
+    if (!program) {
+        std::string error;
+        program =
+            GlProgram::Create("mesh", shaders::kMeshVertex, shaders::MeshFragment(taps), &error);
+        if (!program)
+            problems.push_back("the mesh shader with " + std::to_string(taps) +
+                               " shadow taps: " + error);
+    }
+    if (program)
+        return program.get();
+    for (auto& other : lit_)  // a level whose shader failed draws with one that compiled
+        if (other)
+            return other.get();
+    return nullptr;
+}
+
 void GlMeshPass::Gather(const RenderList& list, std::vector<std::string>& problems) {
     instances_.clear();
+    casterBoxes_.clear();
     batches_.clear();
     blended_.clear();
-    std::vector<std::size_t> seeThrough;
+    everything_ = {};
+    floorY_ = 1e30f;
+    Vec3 toward = list.light.direction;
+    lightOn_ = list.light.shadows && list.light.shadowStrength > 0 && toward.SqrLength() > 1e-6f;
+    if (lightOn_)
+        lightView_ = LightView(toward);
     for (const MeshBatch& batch : list.meshes) {
         if (batch.instances.empty())
             continue;
@@ -136,19 +170,29 @@ void GlMeshPass::Gather(const RenderList& list, std::vector<std::string>& proble
             continue;
         }
         // Solid casters first, then solid non-casters; see-through ones go to the sorted list.
-        Batch b{mesh, instances_.size(), 0, 0};
-        for (const MeshInstance& in : batch.instances)
-            if (!in.SeeThrough() && in.castShadows)
+        Batch b{mesh, instances_.size(), 0, 0, {}, false};
+        for (const MeshInstance& in : batch.instances) {
+            LightBounds box = WorldBox(*mesh, in.model);
+            floorY_ = std::min(floorY_, box.lo.y);
+            if (lightOn_)
+                GrowSeen(box, lightView_, everything_);
+            if (!in.SeeThrough() && in.castShadows) {
                 instances_.push_back(Pack(in));
+                casterBoxes_.push_back(box);
+                if (lightOn_)
+                    GrowSeen(box, lightView_, b.casterBounds);
+            }
+        }
         b.casters = instances_.size() - b.first;
         for (const MeshInstance& in : batch.instances)
             if (!in.SeeThrough() && !in.castShadows)
                 instances_.push_back(Pack(in));
+        casterBoxes_.resize(instances_.size());
         b.count = instances_.size() - b.first;
         if (b.count > 0)
             batches_.push_back(b);
+        // See-through instances go after every solid one, so they are packed in a second walk.
     }
-    // See-through instances follow the solid ones in the buffer.
     for (const MeshBatch& batch : list.meshes) {
         if (batch.instances.empty())
             continue;
@@ -169,7 +213,9 @@ void GlMeshPass::Gather(const RenderList& list, std::vector<std::string>& proble
     }
     std::stable_sort(blended_.begin(), blended_.end(),
                      [](const Blended& a, const Blended& b) { return a.depth > b.depth; });
+}
 
+void GlMeshPass::Upload() {
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     if (instances_.size() > instanceCapacity_) {
         instanceCapacity_ = std::max<std::size_t>(instances_.size() * 2, 256);
@@ -183,77 +229,49 @@ void GlMeshPass::Gather(const RenderList& list, std::vector<std::string>& proble
                         instances_.data());
 }
 
-void GlMeshPass::FitShadow(const RenderList& list) {
-    castsShadows_ = false;
-    if (!list.light.shadows || list.light.shadowStrength <= 0)
-        return;
-    Vec3 f = list.light.direction.Normalized();
-    if (f.SqrLength() < 0.5f)
-        return;
-    Vec3 up = std::abs(f.z) < 0.95f ? Vec3{0, 0, 1} : Vec3{1, 0, 0};
-    Vec3 r = up.Cross(f).Normalized(), u = f.Cross(r);
-    Mat4 view;
-    const Vec3 rows[3] = {r, u, f};
-    for (int i = 0; i < 3; ++i) {
-        view.m[0 * 4 + i] = rows[i].x;
-        view.m[1 * 4 + i] = rows[i].y;
-        view.m[2 * 4 + i] = rows[i].z;
-        view.m[3 * 4 + i] = 0;
-    }
-    // Across the light: the casters' extent. Along it: everything that may catch a shadow.
-    Vec3 lo{1e30f, 1e30f, 1e30f}, hi = -lo;
-    float nearZ = 1e30f, farZ = -1e30f;
-    for (const MeshBatch& batch : list.meshes) {
-        const GlMesh* mesh = batch.instances.empty() ? nullptr : meshes_->Find(batch.mesh, nullptr);
-        if (!mesh)
-            continue;
-        for (const MeshInstance& in : batch.instances) {
-            Vec3 wlo{1e30f, 1e30f, 1e30f}, whi = -wlo;
-            Grow(*mesh, in.model, wlo, whi);
-            for (int i = 0; i < 8; ++i) {
-                Vec3 c{i & 1 ? whi.x : wlo.x, i & 2 ? whi.y : wlo.y, i & 4 ? whi.z : wlo.z};
-                Vec3 l = view.MultiplyPoint(c);
-                nearZ = std::min(nearZ, l.z);
-                farZ = std::max(farZ, l.z);
-                if (in.SeeThrough() || !in.castShadows)
-                    continue;
-                castsShadows_ = true;
-                lo = {std::min(lo.x, l.x), std::min(lo.y, l.y), lo.z};
-                hi = {std::max(hi.x, l.x), std::max(hi.y, l.y), hi.z};
-            }
+void GlMeshPass::MarkStill() {
+    stillContent_ = 14695981039346656037ull;
+    for (Batch& b : batches_) {
+        std::uint64_t hash = 14695981039346656037ull;
+        for (std::size_t i = b.first; i < b.first + b.count; ++i)
+            hash = Mix(hash, &instances_[i], sizeof instances_[i]);
+        hash = Mix(hash, &b.casters, sizeof b.casters);
+        // A batch first met counts as still: a single frame (a screenshot) gets the finer map.
+        auto [at, fresh] = stillness_.try_emplace(b.mesh, Stillness{hash, kStillFrames});
+        Stillness& s = at->second;
+        s.frames = fresh || s.hash == hash ? s.frames + 1 : 0;
+        s.hash = hash;
+        b.still = s.frames >= kStillFrames;
+        if (b.still) {
+            stillContent_ = Mix(stillContent_, &b.mesh, sizeof b.mesh);
+            stillContent_ = Mix(stillContent_, &hash, sizeof hash);
         }
     }
-    if (!castsShadows_)
-        return;
-    float pad = 0.02f * std::max(hi.x - lo.x, hi.y - lo.y) + 1e-3f;
-    lo = lo - Vec3{pad, pad, 0};
-    hi = hi + Vec3{pad, pad, 0};
-    nearZ -= pad;
-    farZ += pad;
-    Mat4 proj;
-    proj.m[0] = 2 / (hi.x - lo.x);
-    proj.m[5] = 2 / (hi.y - lo.y);
-    proj.m[10] = 2 / (farZ - nearZ);
-    proj.m[12] = -(hi.x + lo.x) / (hi.x - lo.x);
-    proj.m[13] = -(hi.y + lo.y) / (hi.y - lo.y);
-    proj.m[14] = -(farZ + nearZ) / (farZ - nearZ);
-    lightViewProjection_ = proj * view;
-    shadowTexelWorld_ = std::max(hi.x - lo.x, hi.y - lo.y) / kShadowSize;
 }
 
-void GlMeshPass::DrawShadowMap() {
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
-    glViewport(0, 0, kShadowSize, kShadowSize);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 3.0f);
+bool GlMeshPass::EnsureMaps(const QualitySettings& quality, std::vector<std::string>& problems) {
+    auto ensure = [&](std::unique_ptr<GlShadowMap>& map, int size) {
+        if (map && map->Size() == size)
+            return true;
+        std::string error;
+        map = GlShadowMap::Create(size, &error);
+        stillKey_ = 0;
+        if (!map)
+            problems.push_back(error);
+        return map != nullptr;
+    };
+    bool ok = ensure(firstMap_, quality.shadowSize);
+    if (quality.splitShadows)
+        ok = ensure(movingMap_, quality.movingShadowSize) && ok;
+    return ok;
+}
+
+void GlMeshPass::DrawCasters(const GlShadowMap& map, int which) const {
+    map.Begin();
     depth_->Use();
-    depth_->Set("uViewProjection", lightViewProjection_);
+    depth_->Set("uViewProjection", map.ViewProjection());
     for (const Batch& b : batches_) {
-        if (b.casters == 0)
+        if (b.casters == 0 || (which == kStill && !b.still) || (which == kMoving && b.still))
             continue;
         meshes_->Bind(*b.mesh, b.first);
         glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
@@ -262,24 +280,81 @@ void GlMeshPass::DrawShadowMap() {
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void GlMeshPass::DrawSolid(const RenderList& list) {
-    const RenderLight& light = list.light;
-    lit_->Use();
-    lit_->Set("uViewProjection", viewProjection_);
-    lit_->Set("uCameraPosition", list.camera.position);
-    lit_->Set("uToLight", (-light.direction).Normalized());
-    lit_->Set("uLightColor", RgbOf(Linear(light.color, light.intensity)));
-    lit_->Set("uSky", RgbOf(Linear(light.skyColor, light.ambientIntensity)));
-    lit_->Set("uGround", RgbOf(Linear(light.groundColor, light.ambientIntensity)));
-    lit_->Set("uShadows", castsShadows_ ? 1 : 0);
-    lit_->Set("uShadowStrength", Clamp01(light.shadowStrength));
-    lit_->Set("uLightViewProjection", lightViewProjection_);
-    lit_->Set("uShadowTexel", Vec2{1.0f / kShadowSize, 1.0f / kShadowSize});
-    lit_->Set("uNormalBias", shadowTexelWorld_ * 1.5f);
-    lit_->Set("uShadowMap", 0);
-    lit_->Set("uOpaque", 1);
+void GlMeshPass::DrawShadows(const RenderList& list, const QualitySettings& quality) {
+    firstCasts_ = movingCasts_ = false;
+    if (!lightOn_)
+        return;
+    LightBounds all, still, moving;
+    for (const Batch& b : batches_) {
+        Join(all, b.casterBounds);
+        Join(b.still ? still : moving, b.casterBounds);
+    }
+    if (!quality.splitShadows) {
+        firstCasts_ = !all.Empty();
+        if (firstCasts_) {
+            firstMap_->Fit(lightView_, all, everything_);
+            DrawCasters(*firstMap_, kAll);
+        }
+        return;
+    }
+    // The still map is aimed at the still casters alone, so that nothing moving re-aims it:
+    // what lies nearer the light than all of them is lit by them, which is so.
+    std::uint64_t key = Mix(stillContent_, &list.light.direction, sizeof list.light.direction);
+    key |= 1;  // never the "draw again" mark
+    firstCasts_ = !still.Empty();
+    if (firstCasts_ && key != stillKey_) {
+        firstMap_->Fit(lightView_, still, still);
+        DrawCasters(*firstMap_, kStill);
+    }
+    stillKey_ = firstCasts_ ? key : 0;
+    movingCasts_ = !moving.Empty();
+    if (movingCasts_) {
+        LightBounds along = everything_;
+        along.lo.z = moving.lo.z;
+        movingMap_->Fit(lightView_, moving, along);
+        DrawCasters(*movingMap_, kMoving);
+    }
+}
+
+void GlMeshPass::SetShadowUniforms(GlProgram& program) const {
+    program.Set("uShadows", firstCasts_ ? 1 : 0);
+    program.Set("uMovingShadows", movingCasts_ ? 1 : 0);
+    if (firstCasts_) {
+        program.Set("uLightViewProjection", firstMap_->ViewProjection());
+        program.Set("uShadowTexel", 1.0f / static_cast<float>(firstMap_->Size()));
+        program.Set("uNormalBias", firstMap_->TexelWorld() * 1.5f);
+    }
+    if (movingCasts_) {
+        program.Set("uMovingLightViewProjection", movingMap_->ViewProjection());
+        program.Set("uMovingShadowTexel", 1.0f / static_cast<float>(movingMap_->Size()));
+        program.Set("uMovingNormalBias", movingMap_->TexelWorld() * 1.5f);
+    }
+    program.Set("uShadowMap", 0);
+    program.Set("uMovingShadowMap", 1);
+}
+
+void GlMeshPass::BindShadowMaps() const {
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, movingCasts_ ? movingMap_->Texture() : 0);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glBindTexture(GL_TEXTURE_2D, firstCasts_ ? firstMap_->Texture() : 0);
+}
+
+void GlMeshPass::DrawSolid(const RenderList& list, GlProgram& lit, int which, bool movingShadows) {
+    const RenderLight& light = list.light;
+    lit.Use();
+    lit.Set("uViewProjection", viewProjection_);
+    lit.Set("uCameraPosition", list.camera.position);
+    lit.Set("uToLight", (-light.direction).Normalized());
+    lit.Set("uLightColor", RgbOf(Linear(light.color, light.intensity)));
+    lit.Set("uSky", RgbOf(Linear(light.skyColor, light.ambientIntensity)));
+    lit.Set("uGround", RgbOf(Linear(light.groundColor, light.ambientIntensity)));
+    lit.Set("uShadowStrength", Clamp01(light.shadowStrength));
+    SetShadowUniforms(lit);
+    if (!movingShadows)
+        lit.Set("uMovingShadows", 0);
+    lit.Set("uOpaque", 1);
+    BindShadowMaps();
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
@@ -287,26 +362,29 @@ void GlMeshPass::DrawSolid(const RenderList& list) {
     glFrontFace(GL_CW);  // the view flips handedness, so outward faces arrive clockwise
     glDisable(GL_BLEND);
     for (const Batch& b : batches_) {
+        if ((which == kStill && !b.still) || (which == kMoving && b.still))
+            continue;
         meshes_->Bind(*b.mesh, b.first);
         glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(b.count));
     }
 }
 
-void GlMeshPass::DrawBlended(const RenderList& list, std::vector<std::string>& problems) {
+void GlMeshPass::DrawBlended(const RenderList& list, GlProgram& lit,
+                             std::vector<std::string>& problems) {
     if (blended_.empty())
         return;
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     for (const Blended& item : blended_) {
         if (item.mesh) {
-            lit_->Use();
-            lit_->Set("uOpaque", 0);
+            lit.Use();
+            lit.Set("uOpaque", 0);
+            lit.Set("uMovingShadows", movingCasts_ ? 1 : 0);
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
                                 GL_ONE_MINUS_SRC_ALPHA);
             glEnable(GL_CULL_FACE);
-            glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+            BindShadowMaps();
             meshes_->Bind(*item.mesh, item.index);
             glDrawElementsInstanced(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
                                     1);
@@ -336,22 +414,75 @@ void GlMeshPass::DrawBlended(const RenderList& list, std::vector<std::string>& p
     glDisable(GL_BLEND);
 }
 
-void GlMeshPass::Draw(const RenderList& list, Vec2 size, GLuint target,
-                      std::vector<std::string>& problems) {
+void GlMeshPass::DrawFromCache(const RenderList& list, const QualitySettings& quality,
+                               GlProgram& lit, int width, int height, GLuint target,
+                               std::vector<std::string>& problems) {
+    const RenderLight& l = list.light;
+    const float light[] = {
+        l.direction.x,   l.direction.y,      l.direction.z,    l.color.r,
+        l.color.g,       l.color.b,          l.intensity,      l.skyColor.r,
+        l.skyColor.g,    l.skyColor.b,       l.groundColor.r,  l.groundColor.g,
+        l.groundColor.b, l.ambientIntensity, l.shadowStrength, l.shadows ? 1.0f : 0.0f};
+    std::uint64_t key = Mix(stillContent_, light, sizeof light);
+    key = Mix(key, &viewProjection_, sizeof viewProjection_);
+    key = Mix(key, &list.camera.background, sizeof list.camera.background);
+    const int size[3] = {width, height, quality.shadowTaps};
+    key = Mix(key, size, sizeof size) | 1;
+    if (!cache_.Holds(key)) {
+        if (!cache_.Begin(key, width, height, list.camera.background)) {
+            problems.emplace_back("the still-world cache framebuffer is incomplete");
+            return;
+        }
+        DrawSolid(list, lit, kStill, false);
+    }
+    cache_.CopyInto(target, width, height);
+    glViewport(0, 0, width, height);
+    if (movingCasts_) {
+        if (!decals_)
+            decals_ = std::make_unique<GlShadowDecals>();
+        decals_->Begin(viewProjection_, list.light.direction, floorY_);
+        for (const Batch& b : batches_)
+            if (!b.still)
+                for (std::size_t i = b.first; i < b.first + b.casters; ++i)
+                    decals_->AddCaster(casterBoxes_[i]);
+        decals_->Draw(cache_, *movingMap_, list.light, quality.shadowTaps, width, height, problems);
+    }
+    DrawSolid(list, lit, kMoving, true);
+}
+
+void GlMeshPass::Draw(const RenderList& list, const QualitySettings& quality, int width, int height,
+                      float aspect, GLuint target, std::vector<std::string>& problems) {
+    GlProgram* lit = Lit(quality.shadowTaps, problems);
     Gather(list, problems);
-    FitShadow(list);
-    if (castsShadows_)
-        DrawShadowMap();
-    glBindFramebuffer(GL_FRAMEBUFFER, target);
-    glViewport(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
-    const Color& bg = list.camera.background;
-    glClearColor(bg.r, bg.g, bg.b, 1);
-    glClearDepthf(1);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    viewProjection_ = list.camera.Projection(size.x / size.y) * list.camera.View();
-    DrawSolid(list);
-    DrawBlended(list, problems);
+    Upload();
+    if (quality.splitShadows)
+        MarkStill();
+    else
+        stillKey_ = 0;  // the first map will hold everything, not only what stands still
+    if (!EnsureMaps(quality, problems))
+        lightOn_ = false;
+    DrawShadows(list, quality);
+    viewProjection_ = list.camera.Projection(aspect) * list.camera.View();
+    if (!lit)
+        return;
+    if (quality.splitShadows) {
+        DrawFromCache(list, quality, *lit, width, height, target, problems);
+    } else {
+        cache_.Forget();
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
+        glViewport(0, 0, width, height);
+        const Color& bg = list.camera.background;
+        glClearColor(bg.r, bg.g, bg.b, 1);
+        glClearDepthf(1);
+        glDepthMask(GL_TRUE);
+        // The target may be larger than the part drawn at this scale: clear only that part.
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, width, height);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+        DrawSolid(list, *lit, kAll, true);
+    }
+    DrawBlended(list, *lit, problems);
     glBindVertexArray(0);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 // Shader sources. GLSL 3.30 kept to what GLSL ES 3.00 also has. Colours arrive in display (gamma)
@@ -38,7 +39,35 @@ void main() {
 }
 )";
 
-inline constexpr std::string_view kMeshFragment = R"(#version 330 core
+// Shadow map lookups: each compares 2x2 texels and blends them; SHADOW_TAPS lookups soften the
+// edge further.
+inline constexpr std::string_view kShadowTaps = R"(
+float Taps(sampler2DShadow map, vec2 at, float z, float texel) {
+#if SHADOW_TAPS >= 25
+    float sum = 0.0;
+    for (int y = -2; y <= 2; ++y)
+        for (int x = -2; x <= 2; ++x)
+            sum += texture(map, vec3(at + vec2(x, y) * texel, z));
+    return sum / 25.0;
+#elif SHADOW_TAPS >= 4
+    float sum = texture(map, vec3(at + vec2(-0.5, -0.5) * texel, z));
+    sum += texture(map, vec3(at + vec2(0.5, -0.5) * texel, z));
+    sum += texture(map, vec3(at + vec2(-0.5, 0.5) * texel, z));
+    sum += texture(map, vec3(at + vec2(0.5, 0.5) * texel, z));
+    return sum * 0.25;
+#else
+    return texture(map, vec3(at, z));
+#endif
+}
+)";
+
+// A fragment shader source: the version, the number of shadow taps, the lookups and `body`.
+inline std::string WithShadowTaps(int taps, std::string_view body) {
+    return "#version 330 core\n#define SHADOW_TAPS " + std::to_string(taps) + "\n" +
+           std::string(kShadowTaps) + std::string(body);
+}
+
+inline constexpr std::string_view kMeshFragmentBody = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
@@ -49,27 +78,38 @@ uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uSky;
 uniform vec3 uGround;
-uniform int uShadows;
 uniform float uShadowStrength;
+uniform int uShadows;
 uniform sampler2DShadow uShadowMap;
 uniform mat4 uLightViewProjection;
-uniform vec2 uShadowTexel;
+uniform float uShadowTexel;
 uniform float uNormalBias;
+uniform int uMovingShadows;
+uniform sampler2DShadow uMovingShadowMap;
+uniform mat4 uMovingLightViewProjection;
+uniform float uMovingShadowTexel;
+uniform float uMovingNormalBias;
 uniform int uOpaque;
 out vec4 fragColor;
 
 vec3 ToLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
 
-float Lit(vec3 world, vec3 n) {
-    if (uShadows == 0) return 1.0;
-    vec4 p = uLightViewProjection * vec4(world + n * uNormalBias, 1.0);
+float Lookup(sampler2DShadow map, mat4 lightViewProjection, float texel, float bias, vec3 world,
+             vec3 n) {
+    vec4 p = lightViewProjection * vec4(world + n * bias, 1.0);
     vec3 s = p.xyz / p.w * 0.5 + 0.5;
     if (s.z >= 1.0 || s.x <= 0.0 || s.y <= 0.0 || s.x >= 1.0 || s.y >= 1.0) return 1.0;
-    float sum = 0.0;
-    for (int y = -2; y <= 2; ++y)
-        for (int x = -2; x <= 2; ++x)
-            sum += texture(uShadowMap, vec3(s.xy + vec2(x, y) * uShadowTexel, s.z - 0.0015));
-    return sum / 25.0;
+    return Taps(map, s.xy, s.z - 0.0015, texel);
+}
+
+float Lit(vec3 world, vec3 n) {
+    float lit = 1.0;
+    if (uShadows == 1)
+        lit = Lookup(uShadowMap, uLightViewProjection, uShadowTexel, uNormalBias, world, n);
+    if (uMovingShadows == 1)
+        lit = min(lit, Lookup(uMovingShadowMap, uMovingLightViewProjection, uMovingShadowTexel,
+                              uMovingNormalBias, world, n));
+    return lit;
 }
 
 void main() {
@@ -102,6 +142,11 @@ void main() {
 }
 )";
 
+/// The mesh fragment shader taking `taps` shadow map lookups per map (25, 4 or 1).
+inline std::string MeshFragment(int taps) {
+    return WithShadowTaps(taps, kMeshFragmentBody);
+}
+
 inline constexpr std::string_view kDepthVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 3) in vec4 aModel0;
@@ -117,6 +162,46 @@ void main() {
 inline constexpr std::string_view kDepthFragment = R"(#version 330 core
 void main() {}
 )";
+
+inline constexpr std::string_view kDecalVertex = R"(#version 330 core
+layout(location = 0) in vec4 aRect;
+void main() {
+    int i = gl_VertexID;
+    vec2 corner = vec2(i == 1 || i == 4 || i == 5 ? 1.0 : 0.0, i == 2 || i == 3 || i == 5 ? 1.0 : 0.0);
+    gl_Position = vec4(mix(aRect.xy, aRect.zw, corner), 0.0, 1.0);
+}
+)";
+
+// Darkens a still surface (its depth from the cache) by the moving shadow map, by the share of
+// direct light a surface facing up loses in shadow; multiplied into the colour by blending.
+inline constexpr std::string_view kDecalFragmentBody = R"(
+uniform sampler2D uDepth;
+uniform sampler2DShadow uMovingShadowMap;
+uniform mat4 uScreenToLight;
+uniform vec2 uViewport;
+uniform vec2 uDepthSize;
+uniform float uShadowTexel;
+uniform vec3 uDirect;
+uniform vec3 uFill;
+uniform float uShadowStrength;
+out vec4 fragColor;
+void main() {
+    float d = texture(uDepth, gl_FragCoord.xy / uDepthSize).r;
+    if (d >= 1.0) discard;
+    vec4 p = uScreenToLight * vec4(gl_FragCoord.xy / uViewport * 2.0 - 1.0, d * 2.0 - 1.0, 1.0);
+    vec3 s = p.xyz / p.w * 0.5 + 0.5;
+    if (s.z >= 1.0 || s.x <= 0.0 || s.y <= 0.0 || s.x >= 1.0 || s.y >= 1.0) discard;
+    float lit = Taps(uMovingShadowMap, s.xy, s.z - 0.0015, uShadowTexel);
+    if (lit > 0.999) discard;
+    vec3 kept = (uDirect * mix(1.0, lit, uShadowStrength) + uFill) / (uDirect + uFill);
+    fragColor = vec4(pow(kept, vec3(1.0 / 2.2)), 1.0);
+}
+)";
+
+/// The shadow decal fragment shader with `taps` lookups (4 or 1).
+inline std::string DecalFragment(int taps) {
+    return WithShadowTaps(taps, kDecalFragmentBody);
+}
 
 inline constexpr std::string_view kSpriteVertex = R"(#version 330 core
 layout(location = 0) in vec2 aCorner;
@@ -216,11 +301,46 @@ void main() {
 }
 )";
 
-inline constexpr std::string_view kPresentFragment = R"(#version 330 core
+// The world scaled to the screen. uScale is the share of the texture the world was drawn into;
+// with SMOOTH_EDGES a pixel on a contrasty edge is blended along the edge, which hides the steps
+// that drawing without multisampling leaves.
+inline constexpr std::string_view kPresentFragmentBody = R"(
 in vec2 vUv;
 uniform sampler2D uTexture;
+uniform vec2 uScale;
+uniform vec2 uTexel;
 out vec4 fragColor;
-void main() { fragColor = vec4(texture(uTexture, vUv).rgb, 1.0); }
+
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+
+void main() {
+    vec2 uv = vUv * uScale;
+    vec3 c = texture(uTexture, uv).rgb;
+#ifdef SMOOTH_EDGES
+    float n = Luma(texture(uTexture, uv + vec2(0.0, uTexel.y)).rgb);
+    float s = Luma(texture(uTexture, uv - vec2(0.0, uTexel.y)).rgb);
+    float e = Luma(texture(uTexture, uv + vec2(uTexel.x, 0.0)).rgb);
+    float w = Luma(texture(uTexture, uv - vec2(uTexel.x, 0.0)).rgb);
+    float m = Luma(c);
+    float range = max(max(max(n, s), max(e, w)), m) - min(min(min(n, s), min(e, w)), m);
+    if (range > 0.06) {
+        // Across the gradient is across the edge; along it is where the steps lie.
+        vec2 along = vec2(n - s, w - e);
+        float size = max(abs(along.x), abs(along.y));
+        along = along / max(size, 1e-4) * uTexel;
+        vec3 a = texture(uTexture, uv + along * 0.5).rgb + texture(uTexture, uv - along * 0.5).rgb;
+        vec3 b = texture(uTexture, uv + along * 1.5).rgb + texture(uTexture, uv - along * 1.5).rgb;
+        c = mix(c, (a + b) * 0.25, clamp(range * 4.0, 0.0, 0.75));
+    }
+#endif
+    fragColor = vec4(c, 1.0);
+}
 )";
+
+/// The present fragment shader, smoothing edges or not.
+inline std::string PresentFragment(bool smoothEdges) {
+    return std::string("#version 330 core\n") + (smoothEdges ? "#define SMOOTH_EDGES\n" : "") +
+           std::string(kPresentFragmentBody);
+}
 
 }  // namespace engine::shaders

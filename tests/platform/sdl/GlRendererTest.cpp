@@ -452,5 +452,69 @@ TEST_F(RenderSmoke, EveryMeshAndSpriteDrawsInAGallery) {
     EXPECT_TRUE(renderer->Problems().empty()) << renderer->Problems().front();
 }
 
+// Mean colour distance of two images of `width` pixels across, over a square of `half` pixels
+// either side of `centre`.
+float MeanDistance(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b,
+                   int width, Vec2 centre, int half) {
+    float sum = 0;
+    int count = 0;
+    for (int y = static_cast<int>(centre.y) - half; y <= static_cast<int>(centre.y) + half; ++y)
+        for (int x = static_cast<int>(centre.x) - half; x <= static_cast<int>(centre.x) + half;
+             ++x, ++count) {
+            const std::uint8_t* p = &b[(static_cast<std::size_t>(y) * width + x) * 4];
+            sum += Distance(&a[(static_cast<std::size_t>(y) * width + x) * 4],
+                            {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1});
+        }
+    return sum / static_cast<float>(count);
+}
+
+TEST_F(RenderSmoke, EveryQualityLevelShowsThePictureHighShows) {
+    Open(400, 864);
+    if (IsSkipped())
+        return;
+    RenderList list = PlayScene();
+    list.canvas.clear();
+    renderer->Draw(list);
+    const std::vector<std::uint8_t> high = renderer->ReadPixels();
+    for (RenderQuality level : {RenderQuality::Medium, RenderQuality::Low}) {
+        renderer->SetQuality(level, 1);
+        renderer->Draw(list);
+        std::vector<std::uint8_t> px = renderer->ReadPixels();
+        // The whole board, beads, walls and shadows, within a small difference a pixel.
+        EXPECT_LT(MeanDistance(px, high, 400, {200, 432}, 190), 0.03f) << QualityName(level);
+        EXPECT_TRUE(renderer->Problems().empty()) << renderer->Problems().front();
+    }
+}
+
+TEST_F(RenderSmoke, ABeadThatMovesLooksAsItDoesStandingStillWithItsShadow) {
+    Open(400, 864);
+    if (IsSkipped())
+        return;
+    RenderList list = PlayScene();
+    list.canvas.clear();
+    const Vec3 from{-1.5f, 0.6f, 1}, to{1.5f, 0.6f, 3};
+    list.AddMesh("Sphere", At(from, {0.9f, 0.1f, 0.1f}, Vec3::One() * 1.2f));
+    MeshBatch& bead = list.meshes.back();
+    renderer->SetQuality(RenderQuality::Medium, 1);
+    renderer->Draw(list);  // everything met for the first time counts as still
+    const std::vector<std::uint8_t> noneThere = renderer->ReadPixels();
+    bead.instances.back().model = Mat4::TRS(to, {}, Vec3::One() * 1.2f);
+    renderer->Draw(list);  // the bead moved: drawn over the still part, its shadow laid on it
+    const std::vector<std::uint8_t> moving = renderer->ReadPixels();
+
+    std::string error;
+    auto fresh = GlRenderer::Create(library, window->ScreenSize(), &error, RenderQuality::Medium);
+    ASSERT_NE(fresh, nullptr) << error;
+    fresh->Draw(list);  // the same picture with the bead standing still where it now is
+    const std::vector<std::uint8_t> still = fresh->ReadPixels();
+
+    // Its shadow falls away from the light, so the square around it reaches past it that way.
+    Vec2 at = list.camera.WorldToScreen(to + Vec3{0.3f, -0.3f, -0.3f}, {400, 864}).value();
+    EXPECT_GT(MeanDistance(moving, noneThere, 400, at, 20), 0.1f) << "the bead is drawn there";
+    EXPECT_LT(MeanDistance(moving, still, 400, at, 20), 0.02f);
+    Vec2 left = list.camera.WorldToScreen(from, {400, 864}).value();
+    EXPECT_LT(MeanDistance(moving, still, 400, left, 20), 0.02f) << "and no longer where it was";
+}
+
 }  // namespace
 }  // namespace engine
