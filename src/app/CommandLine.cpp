@@ -230,6 +230,18 @@ const std::vector<Flag>& Flags() {
              o.replayAnyway = true;
              return std::string();
          }},
+        {"--frame-stats", true, false,
+         [](Options& o, std::string_view v) {
+             o.frameStatsPath = v;
+             return std::string();
+         }},
+        {"--quality", true, false,
+         [](Options& o, std::string_view v) {
+             if (v != "low" && v != "medium" && v != "high" && v != "auto")
+                 return Bad("--quality", v, "low, medium, high or auto");
+             o.quality = v;
+             return std::string();
+         }},
         {"--help", false, false,
          [](Options& o, std::string_view) {
              o.help = true;
@@ -295,6 +307,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         out.error = "--replay-anyway needs --replay FILE";
     } else if (o.watch && o.headless) {
         out.error = "--watch needs a window; drop --headless";
+    } else if (!o.frameStatsPath.empty() && o.headless) {
+        out.error = "--frame-stats needs a window; drop --headless";
     }
     return out;
 }
@@ -331,6 +345,9 @@ Plays magbeads in a window, or without one for tests, level design and benchmark
   --replay-anyway          play a recording made with another game version or scene file
   --colour-assist on|off   a symbol per colour on beads, buttons, compartments and tube (saved)
   --gl core|es             ask for an OpenGL 3.3 core (default) or an OpenGL ES 3.0 context
+  --frame-stats FILE|-     JSON Lines, one object a second: frame times, CPU and GPU time
+  --quality low|medium|high|auto  drawing quality, saved as the setting (default: the saved
+                           one, at first auto: measured at start and adapted in play)
   --help, --version        this text, or the version
 
 Exit status: 0 when the run did what was asked (with --autoplay: every level won),

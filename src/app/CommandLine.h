@@ -61,6 +61,11 @@ struct Options {
     std::string replayPath;
     /// Plays a recording made with another game version or scene file.
     bool replayAnyway = false;
+    /// Frame statistics file (--frame-stats), "-" for standard output, empty for none.
+    std::string frameStatsPath;
+    /// Drawing quality (--quality): "low", "medium" or "high"; "auto" chooses and adapts; empty
+    /// keeps the saved setting.
+    std::string quality;
     bool help = false;
     bool version = false;
 };

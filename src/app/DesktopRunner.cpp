@@ -5,14 +5,17 @@
 #include <memory>
 #include <thread>
 
+#include "app/FrameStats.h"
 #include "app/GameApp.h"
 #include "app/RunLoop.h"
 #include "app/SceneWatcher.h"
 #include "app/replay/ReplayPlayback.h"
 #include "app/replay/ReplayRunner.h"
+#include "data/SavedKeys.h"
 #include "platform/audio/RecordingAudioOutput.h"
 #include "platform/components/PhysicsSystem.h"
 #include "platform/core/Diagnostics.h"
+#include "platform/render/QualityGovernor.h"
 #include "platform/render/StatusNotice.h"
 #include "platform/runtime/BuildRenderList.h"
 #include "platform/sdk/LocalHaptics.h"
@@ -71,14 +74,26 @@ bool ShowsVideoScreen(const Options& o) {
     return o.autoplayLevels == 0 && !o.rewardedVideoOutcomeGiven;
 }
 
+// The saved drawing quality: a level, or nothing for one chosen and adapted as the game runs.
+std::optional<engine::RenderQuality> SavedQuality(const engine::Store& store) {
+    std::int32_t v = ReadSaved(store, SavedKeys::GraphicsQuality);
+    if (v < 1 || v > 3)
+        return std::nullopt;
+    return static_cast<engine::RenderQuality>(v - 1);
+}
+
 // The game being played and what ties it to the window: its renderer (drawing from its mesh
 // library), its sound and rumble devices, its video screen and its run loop.
 class Session {
 public:
-    Session(GameApp& app, const engine::SdlWindow& window, engine::SdlHaptic& haptic) : app_(app) {
+    Session(GameApp& app, const engine::SdlWindow& window, engine::SdlHaptic& haptic)
+        : app_(app),
+          setting_(SavedQuality(app.Runtime().GetStore())),
+          governor_(std::make_unique<engine::QualityGovernor>(setting_)) {
         std::string error;
         engine::Runtime& rt = app.Runtime();
-        renderer_ = engine::GlRenderer::Create(rt.Physics().Meshes(), window.ScreenSize(), &error);
+        renderer_ = engine::GlRenderer::Create(rt.Physics().Meshes(), window.ScreenSize(), &error,
+                                               governor_->Level());
         if (!renderer_) {
             error_ = "cannot draw: " + error;
             return;
@@ -108,6 +123,14 @@ public:
     [[nodiscard]] GameApp& App() { return app_; }
     [[nodiscard]] engine::GlRenderer& Renderer() { return *renderer_; }
     [[nodiscard]] RunLoop& Loop() { return *loop_; }
+    /// Chooses the next frame's quality from the saved setting and what frames have cost.
+    [[nodiscard]] engine::QualityGovernor& Governor() {
+        if (auto saved = SavedQuality(app_.Runtime().GetStore()); saved != setting_) {
+            setting_ = saved;  // changed in the settings menu
+            governor_ = std::make_unique<engine::QualityGovernor>(setting_);
+        }
+        return *governor_;
+    }
     /// The video screen while a video shows on it, else nullptr.
     [[nodiscard]] engine::RewardedVideoScreen* ShowingVideo() {
         return video_ && video_->Showing() ? video_.get() : nullptr;
@@ -115,6 +138,8 @@ public:
 
 private:
     GameApp& app_;
+    std::optional<engine::RenderQuality> setting_;
+    std::unique_ptr<engine::QualityGovernor> governor_;
     std::string error_;
     std::unique_ptr<engine::GlRenderer> renderer_;
     std::shared_ptr<engine::RewardedVideoScreen> video_;
@@ -165,11 +190,24 @@ int RunDesktop(GameApp& first) {
     std::unique_ptr<ReplayPlayback> playback;
     if (first.Replaying() != nullptr)
         playback = std::make_unique<ReplayPlayback>(*first.Replaying());
+    std::unique_ptr<FrameStats> stats;
+    if (std::ostream* out = first.FrameStatsStream())
+        stats = std::make_unique<FrameStats>(*out);
+    // The run's end writes the last of the frame statistics; a failed write is an error.
+    auto finish = [&](int status) {
+        if (!stats)
+            return status;
+        stats->Finish();
+        if (stats->Ok())
+            return status;
+        engine::Error() << "--frame-stats: cannot write " << o.frameStatsPath;
+        return 2;
+    };
     auto last = Clock::now();
     for (;;) {
         const engine::InputFrame& in = window->PollInput();
         if (in.quit)
-            return 0;
+            return finish(0);
         auto now = Clock::now();
         if (watcher && watcher->Poll(Seconds(now), std::cerr) == SceneChange::Sound) {
             if (auto next = Rebuild(o, watcher->Path())) {
@@ -206,7 +244,8 @@ int RunDesktop(GameApp& first) {
         }
         loop.BeforeFrame();
 
-        float dt = std::chrono::duration<float>(now - last).count();
+        double sinceLast = std::chrono::duration<double>(now - last).count();
+        auto dt = static_cast<float>(sinceLast);
         last = now;
         // Built-in player runs and screenshots step the same fixed frames as headless runs.
         if (o.fixedFps > 0)
@@ -221,14 +260,18 @@ int RunDesktop(GameApp& first) {
             app.Frame(std::min(dt, 0.1f));
             over = loop.AfterFrame();
         }
+        auto played = Clock::now();
 
         bool shotDue = !o.screenshotPath.empty() && app.Scene().time.time >= o.screenshotAt;
-        // A screenshot run draws only the frame it keeps: software GL is slow.
-        if (!o.screenshotPath.empty() && !shotDue) {
+        // A screenshot run draws only the half second before the frame it keeps (software GL is
+        // slow), so that what has moved lately is drawn as it is in play.
+        if (!o.screenshotPath.empty() && app.Scene().time.time < o.screenshotAt - 0.5) {
             if (over)
                 return loop.ExitStatus();
             continue;
         }
+        engine::QualityGovernor& governor = session->Governor();
+        renderer.SetQuality(governor.Level(), governor.Scale());
         engine::BuildRenderList(app.Scene(), list);
         if (engine::RewardedVideoScreen* video = session->ShowingVideo())
             video->AppendTo(list, screen);
@@ -243,9 +286,23 @@ int RunDesktop(GameApp& first) {
             return 0;
         }
         renderer.Present(*window);
+        auto drawn = Clock::now();
         window->SwapBuffers();
+
+        FrameSample frame;
+        frame.wall = sinceLast;
+        frame.simulation = app.Runtime().LastPhysicsSeconds();
+        frame.game = std::chrono::duration<double>(played - now).count() - frame.simulation;
+        frame.draw = std::chrono::duration<double>(drawn - played).count();
+        frame.gpu = renderer.TakeGpuSeconds();
+        // Under a display's refresh the wall time says nothing of the headroom: the work does.
+        double work = std::chrono::duration<double>(drawn - now).count();
+        governor.Observe(static_cast<float>(
+            ws.vsync ? std::max(work, frame.gpu.value_or(frame.wall)) : frame.wall));
+        if (stats)
+            stats->Add(frame, std::string(engine::QualityName(governor.Level())), governor.Scale());
         if (over)
-            return playback ? FinishReplay(app) : loop.ExitStatus();
+            return finish(playback ? FinishReplay(app) : loop.ExitStatus());
         if (o.fixedFps > 0 && !playerDrives && !playback && o.screenshotPath.empty()) {
             // A person plays at the asked rate: each frame lasts its fixed time.
             std::this_thread::sleep_until(now + std::chrono::duration<double>(1.0 / o.fixedFps));

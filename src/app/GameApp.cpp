@@ -7,9 +7,11 @@
 
 #include "app/replay/ReplaySetup.h"
 #include "board/BoardComponents.h"
+#include "data/SavedKeys.h"
 #include "game/GameManager.h"
 #include "platform/components/EngineComponents.h"
 #include "platform/core/Diagnostics.h"
+#include "platform/render/RenderQuality.h"
 #include "skins/SkinsComponents.h"
 #include "ui/UiComponents.h"
 
@@ -94,6 +96,8 @@ std::unique_ptr<GameApp> GameApp::Create(const Options& requested, std::ostream&
         return nullptr;
     if (!options.headless)
         app->MakeSounds();
+    if (!options.quality.empty())
+        app->SaveQuality();
     if (app->sdkLog_ != nullptr)
         app->runtime_->Sdks().SetLogStream(app->sdkLog_);
 
@@ -133,6 +137,13 @@ void GameApp::MakeSounds() {
     const engine::ClipLibrary& clips = runtime_->Clips();
     for (const std::string& name : clips.Names())
         (void)clips.Find(name)->Samples();
+}
+
+void GameApp::SaveQuality() {
+    std::int32_t setting = 0;  // auto
+    if (auto level = engine::ParseQuality(options_.quality))
+        setting = static_cast<std::int32_t>(*level) + 1;
+    runtime_->GetStore().SetInt(SavedKeys::GraphicsQuality.name, setting);
 }
 
 GameManager* GameApp::Manager() const {
@@ -200,7 +211,8 @@ bool GameApp::OpenOutputs(std::ostream& err) {
         return true;
     };
     return open(options_.reportPath, reportFile_, report_, "--report") &&
-           open(options_.sdkLogPath, sdkLogFile_, sdkLog_, "--sdk-log");
+           open(options_.sdkLogPath, sdkLogFile_, sdkLog_, "--sdk-log") &&
+           open(options_.frameStatsPath, frameStatsFile_, frameStats_, "--frame-stats");
 }
 
 }  // namespace magbeads

@@ -34,6 +34,8 @@ public:
     [[nodiscard]] const Options& GetOptions() const { return options_; }
     /// The report stream (--report), or nullptr.
     [[nodiscard]] std::ostream* Report() { return report_; }
+    /// The frame statistics stream (--frame-stats), or nullptr.
+    [[nodiscard]] std::ostream* FrameStatsStream() { return frameStats_; }
 
     /// Runs one frame of `seconds`, recording it first when the run is recorded.
     void Frame(float seconds);
@@ -57,13 +59,16 @@ private:
     // Tees the report and SDK log into the recording, or into the lists a replay is checked by.
     void TeeOutputs();
     bool StartRecording();
+    /// --quality becomes the saved drawing quality setting.
+    void SaveQuality();
 
     Options options_;
     std::unique_ptr<engine::Runtime> runtime_;
     SceneLoadResult loaded_;
-    std::unique_ptr<engine::OutputFile> reportFile_, sdkLogFile_;
+    std::unique_ptr<engine::OutputFile> reportFile_, sdkLogFile_, frameStatsFile_;
     std::ostream* report_ = nullptr;
     std::ostream* sdkLog_ = nullptr;
+    std::ostream* frameStats_ = nullptr;
     engine::Handle<GameManager> manager_;
     std::optional<Replay> replay_;
     std::unique_ptr<ReplayRecorder> recorder_;

@@ -47,6 +47,8 @@ inline const SavedKey EnableHaptic{"EnableHaptic", 0};
 inline const SavedKey EnableAudio{"EnableAudio", 1};
 /// 1: colour assist on: every colour in play carries a symbol.
 inline const SavedKey ColourAssist{"ColourAssist", 0};
+/// Drawing quality: 0 chosen and adapted as the game runs, 1 low, 2 medium, 3 high.
+inline const SavedKey GraphicsQuality{"GraphicsQuality", 0};
 /// Coin rewarded videos completed.
 inline const SavedKey CoinRvCount{"CoinRvCount", 0};
 /// Skin packs gained through the gift rewarded video.

@@ -50,6 +50,13 @@ TEST(CommandLineTest, ReadsEveryFlagInBothSpellings) {
     EXPECT_EQ(o.colourAssist, true);
 }
 
+TEST(CommandLineTest, ReadsTheDrawingFlagsOfAWindowedRun) {
+    auto p = ParseCommandLine({"--quality", "low", "--frame-stats=fs.jsonl"});
+    ASSERT_EQ(p.error, "");
+    EXPECT_EQ(p.options.quality, "low");
+    EXPECT_EQ(p.options.frameStatsPath, "fs.jsonl");
+}
+
 TEST(CommandLineTest, AutoplayWithoutACountPlaysOneLevel) {
     auto p = ParseCommandLine({"--autoplay", "--headless"});
     ASSERT_EQ(p.error, "");
@@ -78,6 +85,8 @@ TEST(CommandLineTest, RefusesBadFlagsAndValuesWithAMessageNamingThem) {
         {{"--headless=1"}, "takes no value"},
         {{"--screenshot", "a.png"}, "--screenshot-at"},
         {{"--headless", "--screenshot", "a.png", "--screenshot-at", "1"}, "window"},
+        {{"--quality", "ultra"}, "--quality"},
+        {{"--headless", "--frame-stats", "-"}, "window"},
     };
     for (const auto& c : cases) {
         auto p = ParseCommandLine(c.args);

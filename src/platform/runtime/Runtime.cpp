@@ -1,6 +1,7 @@
 #include "platform/runtime/Runtime.h"
 
 #include <algorithm>
+#include <chrono>
 #include <iostream>
 
 #include "platform/audio/ClipSynth.h"
@@ -77,6 +78,7 @@ void Runtime::Frame(float realSeconds) {
     s.RunStarts();
 
     physicsAccumulator_ += t.deltaTime;
+    const auto physicsStart = std::chrono::steady_clock::now();
     int steps = 0;
     while (physicsAccumulator_ >= t.fixedDeltaTime * 0.999 && steps < kMaxStepsPerFrame) {
         s.RunStarts();
@@ -87,6 +89,8 @@ void Runtime::Frame(float realSeconds) {
     }
     if (steps == kMaxStepsPerFrame)
         physicsAccumulator_ = 0;
+    lastPhysicsSeconds_ =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - physicsStart).count();
 
     sdks_->Pump(t.time);
     s.RunStarts();

@@ -60,6 +60,8 @@ public:
 
     /// Runs one frame of `realSeconds` (unscaled) length.
     void Frame(float realSeconds);
+    /// Wall seconds the last frame spent in its physics steps (per-step handlers and the step).
+    [[nodiscard]] double LastPhysicsSeconds() const { return lastPhysicsSeconds_; }
 
 private:
     void RegisterServices();
@@ -75,6 +77,7 @@ private:
     std::unique_ptr<PhysicsSystem> physics_;
     std::unique_ptr<Scene> scene_;
     double physicsAccumulator_ = 0;
+    double lastPhysicsSeconds_ = 0;
 };
 
 }  // namespace engine
