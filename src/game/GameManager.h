@@ -257,6 +257,9 @@ public:
     /// Settings menu switches of colour assist; may be absent.
     engine::Handle<engine::Image> EnableColourAssistButton;
     engine::Handle<engine::Image> DisableColourAssistButton;
+    /// The drawing quality button and its label (auto, low, medium, high); may be absent.
+    engine::Handle<engine::Image> GraphicsQualityButton;
+    engine::Handle<engine::Text> GraphicsQualityText;
     /// On-screen debug log; may be absent.
     engine::Handle<engine::Text> debugText;
     /// A spare object whose transform computes swirl directions; may be absent.
@@ -618,6 +621,9 @@ public:
     void OnDisableVibrateButtonPressed();
     void OnEnableAudioButtonPressed();
     void OnDisableAudioButtonPressed();
+    /// Steps the saved drawing quality: auto, low, medium, high, auto again.
+    void OnGraphicsQualityButtonPressed();
+    void ShowGraphicsQuality();
     void SetVibrateActive(bool enableVibrate);
     void SetAudioActive(bool newAudioState);
     void OnEnableColourAssistButtonPressed();

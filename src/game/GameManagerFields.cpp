@@ -142,7 +142,9 @@ void DescribeSettings(F& f) {
         .Field("EnableAudioButton", &GameManager::EnableAudioButton)
         .Field("DisableAudioButton", &GameManager::DisableAudioButton)
         .Field("EnableColourAssistButton", &GameManager::EnableColourAssistButton)
-        .Field("DisableColourAssistButton", &GameManager::DisableColourAssistButton);
+        .Field("DisableColourAssistButton", &GameManager::DisableColourAssistButton)
+        .Field("GraphicsQualityButton", &GameManager::GraphicsQualityButton)
+        .Field("GraphicsQualityText", &GameManager::GraphicsQualityText);
 }
 
 void DescribeAudio(F& f) {
@@ -189,6 +191,7 @@ void DescribeOperations(F& f) {
                 &GameManager::OnEnableColourAssistButtonPressed)
         .Method("OnDisableColourAssistButtonPressed",
                 &GameManager::OnDisableColourAssistButtonPressed)
+        .Method("OnGraphicsQualityButtonPressed", &GameManager::OnGraphicsQualityButtonPressed)
         .Method("ShowInterstitialAd", &GameManager::ShowInterstitialAd)
         .Method("InterstitialAdComplete", &GameManager::InterstitialAdComplete);
 }

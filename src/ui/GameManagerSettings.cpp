@@ -1,5 +1,5 @@
-// The settings menu with its sound and vibration switches, the greying of button images, and the
-// on-screen debug log.
+// The settings menu with its sound, vibration and drawing quality switches, the greying of button
+// images, and the on-screen debug log.
 
 #include <ctime>
 
@@ -44,6 +44,7 @@ void GameManager::ShowSettingMenu(bool visible) {
         SetShown(DisableAudioButton, false);
         SetShown(EnableColourAssistButton, false);
         SetShown(DisableColourAssistButton, false);
+        SetShown(GraphicsQualityButton, false);
         return;
     }
     if (engine::Publisher* publisher = GetPublisher();
@@ -56,6 +57,8 @@ void GameManager::ShowSettingMenu(bool visible) {
     SetShown(EnableAudioButton, !audioActive);
     SetShown(DisableColourAssistButton, colourAssist);
     SetShown(EnableColourAssistButton, !colourAssist);
+    SetShown(GraphicsQualityButton, true);
+    ShowGraphicsQuality();
 }
 
 void GameManager::PrivacyPolicyButtonTapped() {
@@ -86,6 +89,21 @@ void GameManager::OnEnableAudioButtonPressed() {
 void GameManager::OnDisableAudioButtonPressed() {
     WriteSaved(SavedKeys::EnableAudio, 0);
     SetAudioActive(false);
+}
+
+void GameManager::OnGraphicsQualityButtonPressed() {
+    const std::int32_t now = ReadSaved(SavedKeys::GraphicsQuality);
+    WriteSaved(SavedKeys::GraphicsQuality, now >= 0 && now < 3 ? now + 1 : 0);
+    ShowGraphicsQuality();
+}
+
+void GameManager::ShowGraphicsQuality() {
+    static const char* const kNames[] = {"AUTO", "LOW", "MED", "HIGH"};
+    engine::Text* label = GraphicsQualityText.Get();
+    if (label == nullptr)
+        return;
+    const std::int32_t v = ReadSaved(SavedKeys::GraphicsQuality);
+    label->text = kNames[v >= 0 && v <= 3 ? v : 0];
 }
 
 void GameManager::SetVibrateActive(bool enableVibrate) {

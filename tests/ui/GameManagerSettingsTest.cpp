@@ -132,6 +132,27 @@ TEST(GameManagerSettings, SwitchesAreSavedUnderTheirKeysAndTakeEffectAtOnce) {
     EXPECT_EQ(s.ctx.Saved(SavedKeys::EnableAudio), 1);
 }
 
+TEST(GameManagerSettings, TheDrawingQualityEntryNamesTheSavedSettingAndTapsStepThroughIt) {
+    SettingsScene s;
+    s.gm.GraphicsQualityButton = s.Image("Quality");
+    s.gm.GraphicsQualityText =
+        s.ctx.scene.CreateObject("QualityLabel")->AddComponent<engine::Text>();
+    s.ctx.Save(SavedKeys::GraphicsQuality, 2);
+    s.StartGame();
+    EXPECT_FALSE(s.gm.GraphicsQualityButton->GetObject().ActiveSelf());
+    s.gm.ShowSettingMenu(true);
+    EXPECT_TRUE(s.gm.GraphicsQualityButton->GetObject().ActiveSelf());
+    EXPECT_EQ(s.gm.GraphicsQualityText->text, "MED");
+    for (const auto& [saved, label] :
+         {std::pair{3, "HIGH"}, std::pair{0, "AUTO"}, std::pair{1, "LOW"}}) {
+        s.gm.OnGraphicsQualityButtonPressed();
+        EXPECT_EQ(s.ctx.Saved(SavedKeys::GraphicsQuality), saved);
+        EXPECT_EQ(s.gm.GraphicsQualityText->text, label);
+    }
+    s.gm.ShowSettingMenu(false);
+    EXPECT_FALSE(s.gm.GraphicsQualityButton->GetObject().ActiveSelf());
+}
+
 TEST(GameManagerSettings, LoadingALevelClosesAnOpenMenu) {
     SettingsScene s;
     s.StartGame();
