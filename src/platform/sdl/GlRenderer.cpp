@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 
 #include "platform/core/Diagnostics.h"
 #include "platform/render/RenderPng.h"
@@ -67,13 +68,17 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(MeshLibrary& library, Vec2 screen
     std::unique_ptr<GlRenderer> r(new GlRenderer(screenSize));
     r->SetQuality(quality, SettingsFor(quality).maxScale);
     std::vector<std::string> fresh;
-    std::string why;
+    // Each face's glyph atlas takes a while to build: both are built at once.
+    std::string why, regularWhy;
+    auto regular = std::async(std::launch::async, [&regularWhy] {
+        return RenderFont::Load(RegularBeside(MAGBEADS_FONT_PATH), &regularWhy);
+    });
     r->bold_ = RenderFont::Load(MAGBEADS_FONT_PATH, &why);
     if (!r->bold_)
         fresh.push_back(why);
-    r->regular_ = RenderFont::Load(RegularBeside(MAGBEADS_FONT_PATH), &why);
+    r->regular_ = regular.get();
     if (!r->regular_)
-        fresh.push_back(why + " (bold text stands in)");
+        fresh.push_back(regularWhy + " (bold text stands in)");
     r->canvas_ = std::make_unique<RenderCanvas>(r->sprites_, r->regular_.get(), r->bold_.get());
     r->textures_ = std::make_unique<GlTextureCache>(r->sprites_);
     r->meshPass_ = GlMeshPass::Create(library, *r->textures_, SettingsFor(quality), error);
