@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Plays levels in a real window under xvfb-run and tells frame rates and frame times.
 
-Usage: window.py EXE [--levels N] [--baseline EXE] [--rounds R] [--out FILE]
+Usage: window.py EXE [--levels N] [--baseline EXE] [--rounds R] [--only SIZExTHREADS ...]
+                   [--out FILE]
 
 Each case (screen size, renderer threads) runs the built-in player over the first N levels with
 --frame-stats; with --baseline the other executable plays the same levels in the same case right
@@ -59,11 +60,14 @@ def main():
     parser.add_argument("--levels", type=int, default=3)
     parser.add_argument("--baseline")
     parser.add_argument("--rounds", type=int, default=1)
+    parser.add_argument("--only", nargs="*", default=[],
+                        help="cases to run, such as 621x1344x2 (screen size and threads)")
     parser.add_argument("--out")
     a = parser.parse_args()
     results = []
     print(f"load at the start: {load()}", file=sys.stderr)
-    for size, threads in CASES:
+    cases = [c for c in CASES if not a.only or f"{c[0]}x{c[1]}" in a.only]
+    for size, threads in cases:
         for round_ in range(a.rounds):
             row = {"size": size, "threads": threads, "round": round_,
                    "new": play(a.exe, size, threads, a.levels, True)}
