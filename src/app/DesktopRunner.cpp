@@ -1,6 +1,7 @@
 #include "app/DesktopRunner.h"
 
 #include <chrono>
+#include <ctime>
 #include <iostream>
 #include <memory>
 #include <thread>
@@ -33,6 +34,14 @@ using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point t) {
     return std::chrono::duration<double>(t.time_since_epoch()).count();
+}
+
+// CPU seconds this thread has run: what a stretch of work cost it, without the waits for the GPU
+// or for a loaded machine's other threads.
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 // Hands what the window read to the engine's input.
@@ -261,6 +270,7 @@ int RunDesktop(GameApp& first) {
             over = loop.AfterFrame();
         }
         auto played = Clock::now();
+        double drawStart = ThreadCpuSeconds();
 
         bool shotDue = !o.screenshotPath.empty() && app.Scene().time.time >= o.screenshotAt;
         // A screenshot run draws only the half second before the frame it keeps (software GL is
@@ -285,15 +295,20 @@ int RunDesktop(GameApp& first) {
             }
             return 0;
         }
-        renderer.Present(*window);
+        // A screenshot run's hidden window shows nothing, and drawing for it could size the
+        // world down to a small desktop.
+        if (!ws.hidden)
+            renderer.Present(*window);
         auto drawn = Clock::now();
-        window->SwapBuffers();
+        double drawCpu = ThreadCpuSeconds() - drawStart;
+        if (!ws.hidden)
+            window->SwapBuffers();
 
         FrameSample frame;
         frame.wall = sinceLast;
         frame.simulation = app.Runtime().LastPhysicsSeconds();
         frame.game = std::chrono::duration<double>(played - now).count() - frame.simulation;
-        frame.draw = std::chrono::duration<double>(drawn - played).count();
+        frame.draw = drawCpu;
         frame.gpu = renderer.TakeGpuSeconds();
         // Under a display's refresh the wall time says nothing of the headroom: the work does.
         double work = std::chrono::duration<double>(drawn - now).count();

@@ -15,7 +15,8 @@ struct FrameSample {
     double simulation = 0;
     /// The rest of the game's frame: input, per-frame handlers, tweens, the store's commit.
     double game = 0;
-    /// Building the render list and handing the frame to GL, on the CPU.
+    /// CPU time of the main thread building the render list and handing the frame to GL (with a
+    /// software renderer, its vertex work too).
     double draw = 0;
     /// The GPU's time on a recent frame's drawing, where the driver has timer queries.
     std::optional<double> gpu;
