@@ -18,6 +18,7 @@ namespace fs = std::filesystem;
 std::vector<std::pair<std::string_view, std::string>> OutputPaths(const Options& o) {
     return {{"--report", o.reportPath},
             {"--sdk-log", o.sdkLogPath},
+            {"--frame-stats", o.frameStatsPath},
             {"--screenshot", o.screenshotPath},
             {"--record", o.recordPath}};
 }
