@@ -27,6 +27,10 @@ void RegisterAllComponents() {
     RegisterUiComponents();
 }
 
+SceneLoader GameSceneLoader() {
+    return SceneLoader(engine::TypeRegistry::Instance(), {std::string(GameManager::kClassName)});
+}
+
 std::string ResolveScenePath(const Options& options) {
     if (!options.scenePath.empty())
         return options.scenePath;
@@ -102,7 +106,7 @@ std::unique_ptr<GameApp> GameApp::Create(const Options& requested, std::ostream&
         app->runtime_->Sdks().SetLogStream(app->sdkLog_);
 
     std::string scenePath = ResolveScenePath(options);
-    app->loaded_ = SceneLoader().LoadFile(scenePath, app->Scene());
+    app->loaded_ = GameSceneLoader().LoadFile(scenePath, app->Scene());
     if (!app->loaded_.Ok()) {
         for (const auto& p : app->loaded_.problems)
             err << FormatProblem(scenePath, p) << '\n';

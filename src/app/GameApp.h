@@ -82,6 +82,9 @@ inline constexpr int kExitUnsaved = 3;
 /// Registers every component class the scene file may name (idempotent).
 void RegisterAllComponents();
 
+/// The loader of the game's scene file: a scene is played only with a GameManager.
+[[nodiscard]] SceneLoader GameSceneLoader();
+
 /// The scene file to load: --scene, else the one installed beside the executable, else the
 /// source tree's.
 [[nodiscard]] std::string ResolveScenePath(const Options& options);

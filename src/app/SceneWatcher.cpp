@@ -4,7 +4,7 @@
 #include <ostream>
 #include <utility>
 
-#include "scene/SceneLoader.h"
+#include "app/GameApp.h"
 
 namespace magbeads {
 
@@ -37,7 +37,7 @@ SceneChange SceneWatcher::Poll(double now, std::ostream& err) {
     if (stamp == seen_)
         return SceneChange::None;
     seen_ = stamp;
-    auto problems = SceneLoader().CheckFile(path_);
+    auto problems = GameSceneLoader().CheckFile(path_);
     if (problems.empty())
         return SceneChange::Sound;
     err << FormatProblems(path_, problems) << std::flush;

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "app/SaveWaitScreen.h"
 #include "platform/sdl/SdlMessageBox.h"
 #endif
+#include "platform/core/Diagnostics.h"
 
 int main(int argc, char** argv) {
     using namespace magbeads;
@@ -35,7 +37,7 @@ int main(int argc, char** argv) {
     }
     if (o.checkScene) {
         RegisterAllComponents();
-        return CheckScene(ResolveScenePath(o));
+        return CheckScene(ResolveScenePath(o), std::cerr, GameSceneLoader());
     }
     const SaveClaim claim = ClaimSave(o);
     if (!claim.refusal.empty()) {
@@ -51,17 +53,24 @@ int main(int argc, char** argv) {
     if (!o.headless && !WaitForSaveInWindow(o))
         return 0;
 #endif
-    auto app = GameApp::Create(o, std::cerr);
-    if (!app)
-        return 2;
+    // The engine refuses values it cannot play by throwing; a scene that got past its checks
+    // with one ends the run with one line, not an abort.
+    try {
+        auto app = GameApp::Create(o, std::cerr);
+        if (!app)
+            return 2;
 #ifdef MAGBEADS_HAS_DESKTOP
-    const int status = o.headless ? RunHeadless(*app) : RunDesktop(*app);
+        const int status = o.headless ? RunHeadless(*app) : RunDesktop(*app);
 #else
-    if (!o.headless) {
-        engine::Error() << "built without a window; use --headless";
+        if (!o.headless) {
+            engine::Error() << "built without a window; use --headless";
+            return 2;
+        }
+        const int status = RunHeadless(*app);
+#endif
+        return app->Finish(status, std::cerr);
+    } catch (const std::exception& e) {
+        engine::Error() << ResolveScenePath(o) << ": the game cannot play this scene: " << e.what();
         return 2;
     }
-    const int status = RunHeadless(*app);
-#endif
-    return app->Finish(status, std::cerr);
 }

@@ -14,6 +14,8 @@ constexpr float kSmallSpacing = 0.22f;
 constexpr float kLargeSpacing = 1.25f;
 constexpr engine::Range kScaleRange{0.01, 100};
 constexpr engine::Range kIndexRange{0, 1e6};
+// The most beads the game is measured to play at a sound frame rate (bench/).
+constexpr engine::Range kBeadCountRange{0, 5000};
 }  // namespace
 
 void LevelController::Describe(engine::FieldList<LevelController>& f) {
@@ -21,7 +23,7 @@ void LevelController::Describe(engine::FieldList<LevelController>& f) {
         .Field("ballDropMode", &LevelController::ballDropMode)
         .Field("multiScalleBallMode", &LevelController::multiScalleBallMode)
         .Field("ballShape", &LevelController::ballShape)
-        .Field("BallCount", &LevelController::BallCount, engine::Range{0, 100000})
+        .Field("BallCount", &LevelController::BallCount, kBeadCountRange)
         .Field("ReducedBeadCount", &LevelController::ReducedBeadCount)
         .Field("BallScale", &LevelController::BallScale, kScaleRange)
         .Field("BallScales", &LevelController::BallScales, kScaleRange)

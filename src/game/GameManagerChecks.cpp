@@ -44,6 +44,10 @@ private:
     void CheckTables() {
         if (gm_.levels.empty())
             ctx_.Error("levels", "there must be at least one regular level");
+        if (gm_.boards.empty())
+            ctx_.Error("boards", "there must be at least one board");
+        if (gm_.magTubes.empty())
+            ctx_.Error("magTubes", "there must be at least one magnet tube");
         if (gm_.skinPacks.size() > 1 && gm_.skinLevels.size() < gm_.levels.size()) {
             ctx_.Error("skinLevels", "has " + Str(gm_.skinLevels.size()) +
                                          " levels, fewer than the " + Str(gm_.levels.size()) +

@@ -1,8 +1,6 @@
 #include "scene/ParseSceneJson.h"
 
 #include <algorithm>
-#include <functional>
-#include <set>
 #include <string>
 
 #include "platform/reflect/FieldList.h"
@@ -13,65 +11,97 @@ namespace {
 
 using engine::Json;
 
-/// Follows the parser through the document to know the pointer of each key it meets.
-class KeyTracker {
+/// Builds the document from the parser's events, in time linear in the text: a key written
+/// twice in one object is found by looking it up in the object being built, and reported at its
+/// pointer; the later value is kept, as JSON readers do.
+class DocumentBuilder final : public Json::json_sax_t {
 public:
-    explicit KeyTracker(std::vector<SceneProblem>& problems) : problems_(problems) {}
+    explicit DocumentBuilder(std::vector<SceneProblem>& duplicates) : duplicates_(duplicates) {}
 
-    bool operator()(int /*depth*/, Json::parse_event_t event, Json& parsed) {
-        switch (event) {
-            case Json::parse_event_t::object_start:
-                frames_.emplace_back().array = false;
-                break;
-            case Json::parse_event_t::array_start:
-                frames_.emplace_back().array = true;
-                break;
-            case Json::parse_event_t::key:
-                OnKey(parsed.get<std::string>());
-                break;
-            case Json::parse_event_t::object_end:
-            case Json::parse_event_t::array_end:
-                frames_.pop_back();
-                NextElement();
-                break;
-            case Json::parse_event_t::value:
-                NextElement();
-                break;
+    bool null() override { return Put(nullptr) != nullptr; }
+    bool boolean(bool v) override { return Put(v) != nullptr; }
+    bool number_integer(Json::number_integer_t v) override { return Put(v) != nullptr; }
+    bool number_unsigned(Json::number_unsigned_t v) override { return Put(v) != nullptr; }
+    bool number_float(Json::number_float_t v, const Json::string_t&) override {
+        return Put(v) != nullptr;
+    }
+    bool string(Json::string_t& v) override { return Put(std::move(v)) != nullptr; }
+    bool binary(Json::binary_t& v) override { return Put(Json::binary(std::move(v))) != nullptr; }
+    bool start_object(std::size_t) override { return Open(Json::object()); }
+    bool start_array(std::size_t) override { return Open(Json::array()); }
+    bool end_object() override { return Close(); }
+    bool end_array() override { return Close(); }
+    bool key(Json::string_t& key) override {
+        Frame& top = open_.back();
+        auto [it, fresh] = top.value->get_ref<Json::object_t&>().try_emplace(key);
+        if (!fresh) {
+            duplicates_.push_back(
+                {PointerOf(open_.size() - 1) + "/" + engine::EscapePointerToken(key),
+                 "key \"" + key + "\" is written twice in one object"});
+            it->second = nullptr;
         }
+        top.slot = &it->second;
+        top.token = engine::EscapePointerToken(key);
         return true;
     }
+    bool parse_error(std::size_t position, const std::string& lastToken,
+                     const Json::exception& e) override {
+        // A syntax error counts the characters read; a number that does not fit is known only
+        // once its token is read whole, so point at the token's start.
+        bool syntax = dynamic_cast<const Json::parse_error*>(&e) != nullptr;
+        errorByte =
+            syntax || position < lastToken.size() ? position : position - lastToken.size() + 1;
+        error = e.what();
+        return false;
+    }
+
+    /// The document once the parse succeeded.
+    Json document;
+    /// Characters read up to the error (the offending one is the last), and the parser's text.
+    std::size_t errorByte = 0;
+    std::string error;
 
 private:
     struct Frame {
-        bool array = false;
-        size_t index = 0;
-        std::string key;
-        std::set<std::string, std::less<>> keys;
+        Json* value;
+        Json* slot = nullptr;  // in an object, the value of the key read last
+        std::string token;     // how this container names the child being read
     };
 
-    void OnKey(std::string key) {
-        Frame& top = frames_.back();
-        if (!top.keys.insert(key).second) {
-            problems_.push_back({PointerOfTop() + "/" + engine::EscapePointerToken(key),
-                                 "key \"" + key + "\" is written twice in one object"});
+    /// Places a value where the parser is; returns where it went.
+    Json* Put(Json&& value) {
+        if (open_.empty()) {
+            document = std::move(value);
+            return &document;
         }
-        top.key = std::move(key);
+        Frame& top = open_.back();
+        if (top.value->is_array()) {
+            top.token = std::to_string(top.value->size());
+            top.value->push_back(std::move(value));
+            return &top.value->back();
+        }
+        *top.slot = std::move(value);
+        return top.slot;
     }
-    void NextElement() {
-        if (!frames_.empty() && frames_.back().array)
-            ++frames_.back().index;
+    bool Open(Json&& container) {
+        Json* placed = Put(std::move(container));
+        open_.push_back({placed, nullptr, {}});
+        return true;
     }
-    std::string PointerOfTop() const {
+    bool Close() {
+        open_.pop_back();
+        return true;
+    }
+    /// The pointer of the container open at `depth` (0: the document).
+    std::string PointerOf(size_t depth) const {
         std::string p;
-        for (size_t i = 0; i + 1 < frames_.size(); ++i) {
-            const Frame& f = frames_[i];
-            p += "/" + (f.array ? std::to_string(f.index) : engine::EscapePointerToken(f.key));
-        }
+        for (size_t i = 0; i < depth; ++i)
+            p += "/" + open_[i].token;
         return p;
     }
 
-    std::vector<SceneProblem>& problems_;
-    std::vector<Frame> frames_;
+    std::vector<SceneProblem>& duplicates_;
+    std::vector<Frame> open_;
 };
 
 /// nlohmann's text is "[json.exception.parse_error.101] parse error at line L, column C: what"
@@ -88,32 +118,6 @@ std::string SyntaxMessage(const std::string& what) {
     }
     return message;
 }
-
-/// Reads the text only to learn where the parser gives up: errors such as a number too large for
-/// a double come as exceptions that carry no position.
-class ErrorLocator : public Json::json_sax_t {
-public:
-    bool null() override { return true; }
-    bool boolean(bool) override { return true; }
-    bool number_integer(Json::number_integer_t) override { return true; }
-    bool number_unsigned(Json::number_unsigned_t) override { return true; }
-    bool number_float(Json::number_float_t, const Json::string_t&) override { return true; }
-    bool string(Json::string_t&) override { return true; }
-    bool binary(Json::binary_t&) override { return true; }
-    bool start_object(std::size_t) override { return true; }
-    bool key(Json::string_t&) override { return true; }
-    bool end_object() override { return true; }
-    bool start_array(std::size_t) override { return true; }
-    bool end_array() override { return true; }
-    bool parse_error(std::size_t position, const std::string& lastToken,
-                     const Json::exception&) override {
-        byte = position >= lastToken.size() ? position - lastToken.size() + 1 : position;
-        return false;
-    }
-
-    /// Characters read up to the first of the token the parser gave up on; 0 when it did not.
-    std::size_t byte = 0;
-};
 
 SceneProblem SyntaxProblem(std::string_view text, size_t byte, const std::string& what) {
     // `byte` counts the characters read, so the offending one is at byte - 1 (or the end).
@@ -133,21 +137,12 @@ SceneProblem SyntaxProblem(std::string_view text, size_t byte, const std::string
 std::optional<engine::Json> ParseSceneJson(std::string_view text,
                                            std::vector<SceneProblem>& problems) {
     std::vector<SceneProblem> duplicates;
-    KeyTracker tracker(duplicates);
-    try {
-        Json doc = Json::parse(text.begin(), text.end(), std::ref(tracker));
+    DocumentBuilder builder(duplicates);
+    if (Json::sax_parse(text.begin(), text.end(), &builder)) {
         problems.insert(problems.end(), duplicates.begin(), duplicates.end());
-        return doc;
-    } catch (const Json::parse_error& e) {
-        problems.push_back(SyntaxProblem(text, e.byte, e.what()));
-    } catch (const Json::exception& e) {
-        ErrorLocator locator;
-        Json::sax_parse(text.begin(), text.end(), &locator);
-        if (locator.byte > 0)
-            problems.push_back(SyntaxProblem(text, locator.byte, e.what()));
-        else
-            problems.push_back({"", SyntaxMessage(e.what())});
+        return std::move(builder.document);
     }
+    problems.push_back(SyntaxProblem(text, builder.errorByte, builder.error));
     return std::nullopt;
 }
 

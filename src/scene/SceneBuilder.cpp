@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
+
+#include "platform/components/Collider.h"
 
 #include "scene/ParseSceneJson.h"
 #include "scene/ReadSceneAssets.h"
@@ -18,6 +21,13 @@ namespace {
 
 /// Deeper trees are surely a mistake, and would only strain the stack.
 constexpr int kMaxDepth = 64;
+/// Transforms past these are surely mistakes; the board is some twenty units across.
+constexpr float kMaxPosition = 1e5f;
+constexpr float kMaxRotation = 3600;  // degrees: ten turns
+constexpr float kMaxScale = 1e4f;
+/// A collider's shape is its size times the scales above it: a scale this small, or 0, leaves
+/// the physics nothing to collide with.
+constexpr float kMinColliderScale = 1e-3f;
 constexpr std::array<std::string_view, 3> kSections = {"assets", "templates", "objects"};
 constexpr std::array<std::string_view, 8> kObjectKeys = {
     "name", "active", "layer", "position", "rotation", "scale", "components", "children"};
@@ -50,6 +60,28 @@ std::string NameProblem(const std::string& name) {
     return "";
 }
 
+/// Why a local transform part `key` of value `v` cannot be played, or "".
+std::string TransformProblem(std::string_view key, engine::Vec3 v) {
+    for (float c : {v.x, v.y, v.z}) {
+        if (key == "position" && std::abs(c) > kMaxPosition)
+            return "a position is at most " + engine::detail::NumberText(kMaxPosition) +
+                   " from its parent";
+        if (key == "rotation" && std::abs(c) > kMaxRotation)
+            return "an angle is at most " + engine::detail::NumberText(kMaxRotation) + " degrees";
+        if (key == "scale" && c < 0)
+            return "a scale cannot be negative: a mirrored object draws inside out";
+        if (key == "scale" && c > kMaxScale)
+            return "a scale is at most " + engine::detail::NumberText(kMaxScale);
+    }
+    return "";
+}
+
+bool HasColliderBelow(const engine::Object& object) {
+    std::vector<engine::Collider*> colliders;
+    object.GetComponentsInChildren(colliders, true);
+    return !colliders.empty();
+}
+
 }  // namespace
 
 bool SceneBuilder::Build(std::string_view text) {
@@ -58,12 +90,18 @@ bool SceneBuilder::Build(std::string_view text) {
         return false;
     }
     scene_.BeginLoad();
-    if (auto doc = ParseSceneJson(text, problems_))
+    auto doc = ParseSceneJson(text, problems_);
+    const bool parsed = doc && doc->is_object();
+    if (doc)
         BuildDocument(*doc);
+    doc.reset();  // the tree is built: the text's copy can go
     ReferenceResolver resolver(scene_, registry_);
     context_.ResolveReferences(resolver);
     SceneCheckContext checks(scene_, resolver, entries_, problems_);
     checks.CheckAll();
+    CheckColliderScales();
+    if (parsed)
+        CheckRequiredClasses();
     if (problems_.empty())
         return true;
     SortProblems(problems_);
@@ -123,6 +161,7 @@ void SceneBuilder::BuildObject(const Json& j, const std::string& pointer, engine
     std::string name = ReadName(j, pointer, siblings);
     engine::Object* object =
         templates ? scene_.CreateTemplate(name, parent) : scene_.CreateObject(name, parent);
+    built_.push_back({object, pointer});
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();
         std::string p = Child(pointer, key);
@@ -179,28 +218,56 @@ std::string SceneBuilder::ReadName(const Json& j, const std::string& pointer,
 bool SceneBuilder::ReadTransform(const std::string& key, const Json& value,
                                  const std::string& pointer, engine::Object& object) {
     engine::Transform& t = object.GetTransform();
+    engine::Vec3 v;
     if (key == "position") {
-        engine::Vec3 v = t.LocalPosition();
-        engine::FieldCodec<engine::Vec3>::Read(v, value, context_, pointer, {});
-        t.SetLocalPosition(v);
+        v = t.LocalPosition();
     } else if (key == "rotation") {
-        engine::Vec3 v{};
-        engine::FieldCodec<engine::Vec3>::Read(v, value, context_, pointer, {});
-        t.SetLocalEulerAngles(v);
+        v = {};
     } else if (key == "scale") {
-        engine::Vec3 v = t.LocalScale();
-        if (value.is_number()) {
-            float s = 1;
-            engine::FieldCodec<float>::Read(s, value, context_, pointer, {});
-            v = {s, s, s};
-        } else {
-            engine::FieldCodec<engine::Vec3>::Read(v, value, context_, pointer, {});
-        }
-        t.SetLocalScale(v);
+        v = t.LocalScale();
     } else {
         return false;
     }
+    size_t before = problems_.size();
+    if (key == "scale" && value.is_number()) {
+        float s = 1;
+        engine::FieldCodec<float>::Read(s, value, context_, pointer, {});
+        v = {s, s, s};
+    } else {
+        engine::FieldCodec<engine::Vec3>::Read(v, value, context_, pointer, {});
+    }
+    if (problems_.size() != before)
+        return true;
+    if (std::string why = TransformProblem(key, v); !why.empty())
+        context_.Error(pointer, why);
+    else if (key == "position")
+        t.SetLocalPosition(v);
+    else if (key == "rotation")
+        t.SetLocalEulerAngles(v);
+    else
+        t.SetLocalScale(v);
     return true;
+}
+
+void SceneBuilder::CheckColliderScales() {
+    for (const BuiltObject& b : built_) {
+        engine::Vec3 s = b.object->GetTransform().LocalScale();
+        if (std::min({s.x, s.y, s.z}) >= kMinColliderScale || !HasColliderBelow(*b.object))
+            continue;
+        context_.Error(Child(b.pointer, "scale"),
+                       "a scale below " + engine::detail::NumberText(kMinColliderScale) +
+                           " on an object with a collider, or above one, leaves it no shape");
+    }
+}
+
+void SceneBuilder::CheckRequiredClasses() {
+    for (const std::string& name : requiredClasses_) {
+        bool found = std::any_of(entries_.begin(), entries_.end(), [&](const ComponentEntry& e) {
+            return e.info->name == name && e.pointer.rfind("/objects/", 0) == 0;
+        });
+        if (!found)
+            context_.Error("/objects", "the game needs an object with a " + name + " component");
+    }
 }
 
 void SceneBuilder::BuildComponent(const Json& j, const std::string& pointer,

@@ -19,8 +19,14 @@ namespace magbeads {
 /// ended on the empty tree, so the scene is as it was and nothing woke.
 class SceneBuilder {
 public:
-    SceneBuilder(engine::Scene& scene, const engine::TypeRegistry& registry)
-        : scene_(scene), registry_(registry), context_(assets_, problems_, entries_) {}
+    /// A builder into `scene` by the classes of `registry`; a scene without a component of each
+    /// of `requiredClasses` in its live tree is refused.
+    SceneBuilder(engine::Scene& scene, const engine::TypeRegistry& registry,
+                 std::vector<std::string> requiredClasses = {})
+        : scene_(scene),
+          registry_(registry),
+          requiredClasses_(std::move(requiredClasses)),
+          context_(assets_, problems_, entries_) {}
 
     /// Builds `text` into the scene, which must be empty and not loading; returns whether the
     /// scene is sound.
@@ -41,13 +47,24 @@ private:
     bool ReadTransform(const std::string& key, const engine::Json& value,
                        const std::string& pointer, engine::Object& object);
     void BuildComponent(const engine::Json& j, const std::string& pointer, engine::Object& object);
+    /// Refuses scales that leave a collider on the object or below it no shape.
+    void CheckColliderScales();
+    void CheckRequiredClasses();
     void Clear();
+
+    /// An object made from the file, and its JSON pointer.
+    struct BuiltObject {
+        engine::Object* object;
+        std::string pointer;
+    };
 
     engine::Scene& scene_;
     const engine::TypeRegistry& registry_;
+    std::vector<std::string> requiredClasses_;
     AssetTable assets_;
     std::vector<SceneProblem> problems_;
     std::vector<ComponentEntry> entries_;
+    std::vector<BuiltObject> built_;
     SceneReadContext context_;
     int depth_ = 0;  // object lists being built, outermost included
 };

@@ -26,8 +26,11 @@ struct SceneLoadResult {
 /// never started.
 class SceneLoader {
 public:
-    explicit SceneLoader(const engine::TypeRegistry& registry = engine::TypeRegistry::Instance())
-        : registry_(registry) {}
+    /// A loader by the classes of `registry`; a scene whose live tree lacks a component of one
+    /// of `requiredClasses` is refused.
+    explicit SceneLoader(const engine::TypeRegistry& registry = engine::TypeRegistry::Instance(),
+                         std::vector<std::string> requiredClasses = {})
+        : registry_(registry), requiredClasses_(std::move(requiredClasses)) {}
 
     /// Reads the file at `path` into `scene` (empty, with its services set) and starts it when
     /// sound; on any problem the scene stays empty and nothing wakes.
@@ -41,13 +44,15 @@ public:
 
 private:
     const engine::TypeRegistry& registry_;
+    std::vector<std::string> requiredClasses_;
 };
+
+/// The largest scene file read, bytes; a larger one is refused before it is read.
+inline constexpr size_t kMaxSceneFileBytes = size_t{64} << 20;
 
 /// Checks the scene file at `path` for `--check-scene`: 0 when sound, else 2 with one line per
 /// problem ("FILE: /json/pointer: what is wrong") on `err`.
 int CheckScene(const std::string& path, std::ostream& err,
-               const engine::TypeRegistry& registry = engine::TypeRegistry::Instance());
-/// As above, writing to standard error.
-int CheckScene(const std::string& path);
+               const SceneLoader& loader = SceneLoader());
 
 }  // namespace magbeads

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "app/GameApp.h"
@@ -12,8 +13,19 @@
 namespace magbeads {
 namespace {
 
-constexpr const char* kSound = R"({"objects": [{"name": "Board"}]})";
-constexpr const char* kSoundToo = R"({"objects": [{"name": "Board"}, {"name": "Tube"}]})";
+// The game plays only a whole scene: the shipped one, and the same with one more object.
+std::string ShippedScene() {
+    std::ifstream in(MAGBEADS_ASSETS "/scene.json");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+const std::string kSound = ShippedScene();
+const std::string kSoundToo = [] {
+    auto scene = nlohmann::json::parse(kSound);
+    scene["objects"].push_back({{"name", "OneMoreObject"}});
+    return scene.dump();
+}();
 constexpr const char* kBroken =
     R"({"objects": [{"name": "GameManager", "components": [{"class": "GameManager", "numBalls": "many"}]}]})";
 
@@ -25,7 +37,7 @@ protected:
         RegisterAllComponents();
         Write(kSound);
     }
-    void Write(const char* text) {
+    void Write(const std::string& text) {
         {
             std::ofstream f(path);
             f << text;
