@@ -158,7 +158,13 @@ private:
 // With --watch, the game rebuilt from the changed scene file, on the same store and options.
 // The runner keeps the newest; the first game belongs to the caller and stays idle.
 std::unique_ptr<GameApp> Rebuild(const Options& o, const std::string& path) {
-    auto next = GameApp::Create(o, std::cerr);
+    std::unique_ptr<GameApp> next;
+    try {
+        next = GameApp::Create(o, std::cerr);
+    } catch (const std::exception& e) {
+        std::cerr << "magbeads: --watch: " << path
+                  << ": the game cannot play this scene: " << e.what() << '\n';
+    }
     if (!next)
         engine::Error() << "--watch: " << path << " not loaded; the running scene stays";
     else
@@ -184,6 +190,10 @@ int RunDesktop(GameApp& first) {
     }
     engine::SdlHaptic haptic;
     std::unique_ptr<GameApp> reloaded;  // outlives the session that plays it
+    // With --watch, the game that played before the last reload, to go back to when the engine
+    // refuses what the new scene asks of it in play.
+    std::unique_ptr<GameApp> previous;
+    GameApp* fallback = nullptr;
     auto session = std::make_unique<Session>(first, *window, haptic);
     if (!session->Error().empty()) {
         engine::Error() << session->Error();
@@ -221,6 +231,9 @@ int RunDesktop(GameApp& first) {
         if (watcher && watcher->Poll(Seconds(now), std::cerr) == SceneChange::Sound) {
             if (auto next = Rebuild(o, watcher->Path())) {
                 session.reset();  // its renderer draws from the old game's meshes
+                if (reloaded)
+                    previous = std::move(reloaded);
+                fallback = previous ? previous.get() : &first;
                 reloaded = std::move(next);
                 session = std::make_unique<Session>(*reloaded, *window, haptic);
                 if (!session->Error().empty()) {
@@ -262,12 +275,30 @@ int RunDesktop(GameApp& first) {
         else if (playerDrives || !o.screenshotPath.empty())
             dt = 1.0f / 60.0f;
         bool over = false;
-        if (replayed != nullptr) {
-            app.Frame(replayed->seconds);
-            over = loop.AfterFrame();
-        } else if (!playback) {
-            app.Frame(std::min(dt, 0.1f));
-            over = loop.AfterFrame();
+        try {
+            if (replayed != nullptr) {
+                app.Frame(replayed->seconds);
+                over = loop.AfterFrame();
+            } else if (!playback) {
+                app.Frame(std::min(dt, 0.1f));
+                over = loop.AfterFrame();
+            }
+        } catch (const std::exception& e) {
+            if (fallback == nullptr)
+                throw;
+            engine::Error() << "--watch: " << watcher->Path()
+                            << ": the game cannot play this scene: " << e.what()
+                            << "; the scene before it plays on";
+            session.reset();
+            std::unique_ptr<GameApp> failed = std::move(reloaded);
+            reloaded = std::move(previous);
+            session = std::make_unique<Session>(reloaded ? *reloaded : first, *window, haptic);
+            fallback = nullptr;
+            if (!session->Error().empty()) {
+                engine::Error() << session->Error();
+                return 2;
+            }
+            continue;
         }
         auto played = Clock::now();
         double drawStart = ThreadCpuSeconds();

@@ -37,10 +37,13 @@ std::int32_t Correct(engine::Store& store, const SavedKey& key, std::int32_t fou
 }
 }  // namespace
 
-std::int32_t ReadSavedCount(engine::Store& store, const SavedKey& key, std::ostream& log) {
+std::int32_t ReadSavedCount(engine::Store& store, const SavedKey& key, std::ostream& log,
+                            std::int32_t maximum) {
     std::int32_t v = ReadSaved(store, key);
     if (v < 0)
         return Correct(store, key, v, key.defaultValue, "which is negative", log);
+    if (v > maximum)
+        return Correct(store, key, v, maximum, "more than the game can count with", log);
     return v;
 }
 
@@ -56,6 +59,15 @@ std::int32_t ReadSavedIndex(engine::Store& store, const SavedKey& key, int count
                        "past the " + std::to_string(count) + " " + what + " in use", log);
     }
     return v;
+}
+
+std::int32_t ReadSavedChoice(engine::Store& store, const SavedKey& key, int count, const char* what,
+                             std::ostream& log) {
+    std::int32_t v = ReadSaved(store, key);
+    if (count <= 0 || (v >= 0 && v < count))
+        return v;
+    return Correct(store, key, v, key.defaultValue,
+                   "outside the " + std::to_string(count) + " " + what + " in use", log);
 }
 
 }  // namespace magbeads

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <limits>
 #include <string>
 
 namespace engine {
@@ -69,15 +70,20 @@ void WriteSaved(engine::Store& store, const SavedKey& key, std::int32_t value);
 /// Whether the flag under `key` reads 1 (any other value reads as off).
 [[nodiscard]] bool ReadSavedFlag(const engine::Store& store, const SavedKey& key);
 
-/// A count saved under `key`; a negative value is replaced by the key's default, which is
-/// saved, and reported as one line on `log`.
-[[nodiscard]] std::int32_t ReadSavedCount(engine::Store& store, const SavedKey& key,
-                                          std::ostream& log);
+/// A count saved under `key`; a negative value is replaced by the key's default and one above
+/// `maximum` by `maximum`, which is saved, and reported as one line on `log`.
+[[nodiscard]] std::int32_t ReadSavedCount(
+    engine::Store& store, const SavedKey& key, std::ostream& log,
+    std::int32_t maximum = std::numeric_limits<std::int32_t>::max());
 /// An index saved under `key` into a list of `count` entries described by `what` ("levels"): a
 /// negative value takes the key's default, one at or past the end wraps modulo `count`; the
 /// corrected value is saved and reported as one line on `log`. With `count` 0 the saved value
 /// is returned unchecked.
 [[nodiscard]] std::int32_t ReadSavedIndex(engine::Store& store, const SavedKey& key, int count,
                                           const char* what, std::ostream& log);
+/// As `ReadSavedIndex`, but any value outside the list takes the key's default: for a choice
+/// (a skin pack) where the entry a wrap lands on may be one the player cannot have.
+[[nodiscard]] std::int32_t ReadSavedChoice(engine::Store& store, const SavedKey& key, int count,
+                                           const char* what, std::ostream& log);
 
 }  // namespace magbeads

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -685,11 +686,15 @@ public:
     [[nodiscard]] std::int32_t ReadSaved(const SavedKey& key) const;
     /// Saves `value` under `key` (nothing without a store).
     void WriteSaved(const SavedKey& key, std::int32_t value);
-    /// A saved count; a negative one is corrected to the key's default (saved and logged).
-    [[nodiscard]] std::int32_t ReadSavedCount(const SavedKey& key);
+    /// A saved count; a negative one is corrected to the key's default and one above `maximum`
+    /// to `maximum` (saved and logged).
+    [[nodiscard]] std::int32_t ReadSavedCount(
+        const SavedKey& key, std::int32_t maximum = std::numeric_limits<std::int32_t>::max());
     /// A saved index into a list of `count` entries called `what`; a negative one takes the
     /// key's default and one past the end wraps (saved and logged).
     [[nodiscard]] std::int32_t ReadSavedIndex(const SavedKey& key, int count, const char* what);
+    /// As `ReadSavedIndex`, but one outside the list takes the key's default (saved and logged).
+    [[nodiscard]] std::int32_t ReadSavedChoice(const SavedKey& key, int count, const char* what);
     /// Calls `operation` on this manager after `seconds` of real time, unless it is gone.
     void DelayedCall(float seconds, void (GameManager::*operation)());
     /// A completion callback named `name` that calls `operation` on this manager if it lives.
@@ -762,6 +767,11 @@ private:
     void SetLevelTitle(const std::string& title);
     /// Copy of the level in play made by the last non-test load; deactivated by the next.
     engine::Handle<engine::Object> levelCopy;
+    /// Test mode plays the scene's level itself: its colours as authored, kept at its first load
+    /// so that each load shifts them from there.
+    void UseAuthoredTestLevelColors(LevelController& level);
+    engine::Handle<LevelController> testLevelColorsOf;
+    std::vector<BallColor> testLevelColors;
 
     // ---- Private state and steps of the level end and rewarded videos ---------------------
 

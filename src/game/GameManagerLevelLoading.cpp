@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "board/BoardController.h"
 #include "board/MagTubeController.h"
@@ -8,6 +11,7 @@
 #include "platform/core/Diagnostics.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Screen.h"
+#include "skins/SkinPackRules.h"
 
 namespace magbeads {
 
@@ -39,6 +43,21 @@ engine::RectTransform* RectOf(const engine::Component* element) {
 
 // An index into a list of `count` that scene checks should have kept in range; outside it,
 // wraps and says so.
+constexpr std::int64_t kMinInt = std::numeric_limits<std::int32_t>::min();
+constexpr std::int64_t kMaxInt = std::numeric_limits<std::int32_t>::max();
+
+// The most passes through `levels` levels whose level numbers an int still holds.
+std::int32_t MostPasses(size_t levels) {
+    return static_cast<std::int32_t>(kMaxInt / std::max<std::int64_t>(levels, 1) - 1);
+}
+
+// The most random unlocks bought whose next price an int still holds.
+std::int32_t MostPurchases(std::int32_t starting, std::int32_t increment) {
+    if (increment <= 0)
+        return static_cast<std::int32_t>(kMaxInt - 1);
+    return static_cast<std::int32_t>((kMaxInt - starting) / increment);
+}
+
 int WrapIndex(int index, size_t count, const char* what) {
     int n = static_cast<int>(count);
     if (n == 0 || (index >= 0 && index < n))
@@ -52,7 +71,10 @@ int WrapIndex(int index, size_t count, const char* what) {
 }  // namespace
 
 int GameManager::GetUserFacingLevelNumber() const {
-    return currentLevelIndex + completeGameIterationCount * static_cast<int>(levels.size()) + 1;
+    const std::int64_t number =
+        std::int64_t{currentLevelIndex} +
+        std::int64_t{completeGameIterationCount} * static_cast<std::int64_t>(levels.size()) + 1;
+    return static_cast<int>(std::clamp<std::int64_t>(number, kMinInt, kMaxInt));
 }
 
 bool GameManager::screenIsTabletAspect() const {
@@ -77,11 +99,15 @@ void GameManager::LoadLevel() {
 
     if (ForceToLevelID >= 1)
         WriteSaved(SavedKeys::CurrentLevel, ForceToLevelID);
-    completeGameIterationCount = ReadSavedCount(SavedKeys::GameIterationCount);
+    // Passes past these would give level numbers or prices that no int holds.
+    completeGameIterationCount =
+        ReadSavedCount(SavedKeys::GameIterationCount, MostPasses(levels.size()));
     EarnedCoins = ReadSavedCount(SavedKeys::EarnedCoins);
-    RandomPurchaseCount = ReadSavedCount(SavedKeys::RandomPurchaseCount);
-    nextRandomUnlockAmount =
-        StartingRandomPurchaseAmount + RandomPurchaseCount * RandomPurchaseIncrementAmount;
+    RandomPurchaseCount =
+        ReadSavedCount(SavedKeys::RandomPurchaseCount,
+                       MostPurchases(StartingRandomPurchaseAmount, RandomPurchaseIncrementAmount));
+    nextRandomUnlockAmount = RandomUnlockPrice(StartingRandomPurchaseAmount, RandomPurchaseCount,
+                                               RandomPurchaseIncrementAmount);
     SetText(skinsUnlockRandomButtonCoinCountText, std::to_string(nextRandomUnlockAmount));
     SetText(skinsUiWatchRVButtonCoinCountText, std::to_string(WatchRVRewardAmount));
 
@@ -138,6 +164,8 @@ void GameManager::LoadLevel() {
     numBalls = level->BallCount;
     ballScale = level->BallScale;
     ballScales = level->BallScales;
+    if (enableTestLevel)
+        UseAuthoredTestLevelColors(*level);
     for (BallColor& c : level->colorsInLevel)
         c = GetLevelColorWithIterationOffset(c);
     ballColorsInLevel = level->colorsInLevel;
@@ -234,8 +262,8 @@ void GameManager::ChooseLevel() {
         SetShown(openSkinsUIButton, true);
         if (ReadSaved(SavedKeys::SkinMode) == 1) {
             skinMode = SkinMode::Skin;
-            currentSkinPackIndex = ReadSavedIndex(SavedKeys::CurrentSkinID,
-                                                  static_cast<int>(skinPacks.size()), "skin packs");
+            currentSkinPackIndex = ReadSavedChoice(
+                SavedKeys::CurrentSkinID, static_cast<int>(skinPacks.size()), "skin packs");
         } else {
             skinMode = SkinMode::Standard;
             currentSkinPackIndex = 0;
@@ -268,6 +296,15 @@ void GameManager::ChooseLevel() {
         SetLevelTitle("LEVEL " + std::to_string(GetUserFacingLevelNumber()));
     }
     SetShown(StarBarContainer, false);
+}
+
+void GameManager::UseAuthoredTestLevelColors(LevelController& level) {
+    if (testLevelColorsOf.Get() == &level) {
+        level.colorsInLevel = testLevelColors;
+        return;
+    }
+    testLevelColorsOf = &level;
+    testLevelColors = level.colorsInLevel;
 }
 
 void GameManager::UseLevelCopy(const LevelController& source) {

@@ -43,14 +43,20 @@ void GameManager::WriteSaved(const SavedKey& key, std::int32_t value) {
         magbeads::WriteSaved(*store, key, value);
 }
 
-std::int32_t GameManager::ReadSavedCount(const SavedKey& key) {
+std::int32_t GameManager::ReadSavedCount(const SavedKey& key, std::int32_t maximum) {
     engine::Store* store = GetStore();
-    return store ? magbeads::ReadSavedCount(*store, key, std::cerr) : key.defaultValue;
+    return store ? magbeads::ReadSavedCount(*store, key, std::cerr, maximum) : key.defaultValue;
 }
 
 std::int32_t GameManager::ReadSavedIndex(const SavedKey& key, int count, const char* what) {
     engine::Store* store = GetStore();
     return store ? magbeads::ReadSavedIndex(*store, key, count, what, std::cerr) : key.defaultValue;
+}
+
+std::int32_t GameManager::ReadSavedChoice(const SavedKey& key, int count, const char* what) {
+    engine::Store* store = GetStore();
+    return store ? magbeads::ReadSavedChoice(*store, key, count, what, std::cerr)
+                 : key.defaultValue;
 }
 
 void GameManager::DelayedCall(float seconds, void (GameManager::*operation)()) {

@@ -22,12 +22,12 @@ namespace {
 /// Deeper trees are surely a mistake, and would only strain the stack.
 constexpr int kMaxDepth = 64;
 /// Transforms past these are surely mistakes; the board is some twenty units across.
-constexpr float kMaxPosition = 1e5f;
-constexpr float kMaxRotation = 3600;  // degrees: ten turns
-constexpr float kMaxScale = 1e4f;
+constexpr double kMaxPosition = 1e5;
+constexpr double kMaxRotation = 3600;  // degrees: ten turns
+constexpr double kMaxScale = 1e4;
 /// A collider's shape is its size times the scales above it: a scale this small, or 0, leaves
 /// the physics nothing to collide with.
-constexpr float kMinColliderScale = 1e-3f;
+constexpr double kMinColliderScale = 1e-3;
 constexpr std::array<std::string_view, 3> kSections = {"assets", "templates", "objects"};
 constexpr std::array<std::string_view, 8> kObjectKeys = {
     "name", "active", "layer", "position", "rotation", "scale", "components", "children"};
@@ -256,7 +256,7 @@ void SceneBuilder::CheckColliderScales() {
             continue;
         context_.Error(Child(b.pointer, "scale"),
                        "a scale below " + engine::detail::NumberText(kMinColliderScale) +
-                           " on an object with a collider, or above one, leaves it no shape");
+                           " leaves the collider on this object, or below it, no shape");
     }
 }
 

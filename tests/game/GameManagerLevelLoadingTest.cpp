@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -243,6 +245,46 @@ TEST(GameManagerLevelLoading, TestModePlaysTheScenesLevelUncopied) {
     EXPECT_EQ(gm.currentLevelIndex, 9);
     EXPECT_FALSE(gm.playingBonusLevel);
     EXPECT_EQ(s.ctx.Saved(SavedKeys::PlayBonusLevel), 1) << "test mode reads no bonus request";
+}
+
+TEST(GameManagerLevelLoading, TestModeShiftsTheAuthoredColoursAtEveryLoad) {
+    LoadingScene s(30);
+    GameManager& gm = *s.ctx.gm;
+    auto* test = s.ctx.scene.CreateObject("TestLevel")->AddComponent<LevelController>();
+    test->colorsInLevel = {BallColor::Red, BallColor::Blue};
+    gm.enableTestLevel = true;
+    gm.currentLevel = test;
+    s.ctx.Save(SavedKeys::GameIterationCount, 1);
+    gm.LoadLevel();
+    const std::vector<BallColor> shifted = gm.ballColorsInLevel;
+    EXPECT_NE(shifted, (std::vector<BallColor>{BallColor::Red, BallColor::Blue}));
+    gm.LoadLevel();
+    gm.LoadLevel();
+    EXPECT_EQ(gm.ballColorsInLevel, shifted) << "shifted from the authored colours, not again";
+}
+
+TEST(GameManagerLevelLoading, SavedValuesPastWhatTheGameCanCountAreCorrectedAndLoggedOnce) {
+    LoadingScene s(30);
+    GameManager& gm = *s.ctx.gm;
+    s.ctx.Save(SavedKeys::GameIterationCount, 71582789);  // 30 levels a pass: past 2^31 levels
+    s.ctx.Save(SavedKeys::RandomPurchaseCount, 2147483647);
+    s.ctx.Save(SavedKeys::SkinMode, 1);
+    s.ctx.Save(SavedKeys::CurrentSkinID, 28);  // of six packs: a wrap would land on pack 4
+    testing::internal::CaptureStderr();
+    gm.LoadLevel();
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 3) << err;
+
+    EXPECT_EQ(s.ctx.Saved(SavedKeys::GameIterationCount), 71582787);
+    EXPECT_EQ(gm.GetUserFacingLevelNumber(), 2147483611);
+    EXPECT_EQ(s.title->text, "LEVEL 2147483611");
+    EXPECT_EQ(s.ctx.Saved(SavedKeys::RandomPurchaseCount), 42949666);
+    EXPECT_EQ(gm.nextRandomUnlockAmount, 2147483600) << "300 + 42949666 x 50, no wrap";
+    EXPECT_EQ(gm.currentSkinPackIndex, 0);
+    EXPECT_EQ(s.ctx.Saved(SavedKeys::CurrentSkinID), 0);
+
+    gm.completeGameIterationCount = std::numeric_limits<std::int32_t>::max();
+    EXPECT_EQ(gm.GetUserFacingLevelNumber(), std::numeric_limits<std::int32_t>::max());
 }
 
 TEST(GameManagerLevelLoading, ABonusLevelWithSkinsAndNoPackToGivePlaysPackZeroInSkinMode) {

@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <sstream>
 
 #include "platform/assets/AudioClipAsset.h"
 #include "platform/assets/Mesh.h"
 #include "platform/assets/Sprite.h"
+#include "platform/components/EngineComponents.h"
 #include "scene/SceneTestComponents.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -29,7 +33,10 @@ std::string ReadFile(const std::string& path) {
 
 class SceneLoaderTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { RegisterSceneTestComponents(); }
+    static void SetUpTestSuite() {
+        RegisterSceneTestComponents();
+        engine::RegisterEngineComponents();  // colliders
+    }
     void SetUp() override { Target::awakeCount = 0; }
 
     engine::Scene scene;
@@ -256,6 +263,29 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"ShortPosition",
                    R"([{"op": "replace", "path": "/objects/1/position", "value": [0, 1]}])", "",
                    "/objects/1/position", "expected an array of 3 numbers"},
+        BrokenCase{"ScaleZeroOnACollider",
+                   R"([{"op": "add", "path": "/objects/-", "value": {"name": "Wall", "scale": 0,
+                       "components": [{"class": "BoxCollider"}]}}])",
+                   "", "/objects/3/scale",
+                   "a scale below 0.001 leaves the collider on this object, or below it, no shape"},
+        BrokenCase{"ScaleZeroAboveACollider",
+                   R"([{"op": "add", "path": "/objects/-", "value": {"name": "Tray",
+                       "scale": [1, 0, 1], "children": [{"name": "Wall",
+                       "components": [{"class": "SphereCollider"}]}]}}])",
+                   "", "/objects/3/scale",
+                   "a scale below 0.001 leaves the collider on this object, or below it, no shape"},
+        BrokenCase{"NegativeScale",
+                   R"([{"op": "add", "path": "/objects/1/scale", "value": [1, -1, 1]}])", "",
+                   "/objects/1/scale",
+                   "a scale cannot be negative: a mirrored object draws inside out"},
+        BrokenCase{"HugeScale", R"([{"op": "add", "path": "/objects/1/scale", "value": 1e20}])", "",
+                   "/objects/1/scale", "a scale is at most 10000"},
+        BrokenCase{"FarPosition",
+                   R"([{"op": "replace", "path": "/objects/1/position", "value": [0, 1e9, 0]}])",
+                   "", "/objects/1/position", "a position is at most 100000 from its parent"},
+        BrokenCase{"HugeAngle",
+                   R"([{"op": "add", "path": "/objects/1/rotation", "value": [0, 0, -1e7]}])", "",
+                   "/objects/1/rotation", "an angle is at most 3600 degrees"},
         BrokenCase{"UnknownSection", R"([{"op": "move", "from": "/objects", "path": "/object"}])",
                    "", "/object", R"(unknown section "object"; did you mean "objects"?)"},
         BrokenCase{
@@ -321,6 +351,68 @@ TEST_F(SceneLoaderTest, AFileThatCannotBeReadIsOneProblem) {
     auto result = loader.LoadFile(ScenePath("no_such_scene.json"), scene);
     ASSERT_EQ(result.problems.size(), 1u);
     EXPECT_EQ(result.problems[0].message, "cannot read the scene file: No such file or directory");
+}
+
+TEST_F(SceneLoaderTest, OnlyARegularFileOfAtMostTheLimitIsReadAndAnythingElseIsRefusedAtOnce) {
+    magbeads::support::TempDir dir;
+    std::string fifo = dir.File("pipe.json");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);  // nobody writes to it: opening must not wait
+    std::string oversize = dir.File("oversize.json");
+    std::ofstream(oversize).close();
+    std::filesystem::resize_file(oversize, magbeads::kMaxSceneFileBytes + 1);  // sparse
+    std::string atLimit = dir.File("at_limit.json");
+    {
+        std::ofstream out(atLimit);
+        out << "{}" << std::string(magbeads::kMaxSceneFileBytes - 2, ' ');
+    }
+    const struct {
+        std::string path;
+        const char* says;
+    } cases[] = {
+        {fifo, "cannot read the scene file: it is a pipe, not a regular file"},
+        {"/dev/zero", "cannot read the scene file: it is a device, not a regular file"},
+        {dir.Path(), "cannot read the scene file: it is a directory"},
+        {oversize,
+         "the scene file is 67108865 bytes, more than the 67108864 a scene file may "
+         "have"},
+    };
+    for (const auto& c : cases) {
+        auto problems = loader.CheckFile(c.path);
+        ASSERT_EQ(problems.size(), 1u) << c.path;
+        EXPECT_EQ(problems[0].message, c.says);
+    }
+    EXPECT_EQ(loader.CheckFile(atLimit).size(), 0u) << "a file of the limit itself is read";
+}
+
+TEST_F(SceneLoaderTest, ManyObjectsAreReadAndDuplicateKeysFoundAmongThem) {
+    // The duplicate-key check used to take time quadratic in the objects (bench/ times it).
+    constexpr int kObjects = 300000;
+    std::string text = R"({"objects": [)";
+    for (int i = 0; i < kObjects; ++i)
+        text += R"({"name": "O)" + std::to_string(i) + R"("},)";
+    text += R"({"name": "Last", "layer": 1, "layer": 2}]})";
+    auto problems = loader.CheckText(text);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].pointer, "/objects/" + std::to_string(kObjects) + "/layer");
+}
+
+TEST_F(SceneLoaderTest, AScaleOfZeroIsAllowedWhereNoColliderIsBelow) {
+    auto result = loader.LoadText(
+        R"({"objects": [{"name": "Hidden", "scale": 0, "children": [{"name": "Mark"}]}]})", scene);
+    EXPECT_TRUE(result.Ok()) << magbeads::FormatProblems("scene", result.problems);
+}
+
+TEST_F(SceneLoaderTest, ALoaderThatNeedsAClassRefusesASceneWithoutIt) {
+    SceneLoader needing(engine::TypeRegistry::Instance(), {"Holder"});
+    EXPECT_TRUE(needing.CheckFile(ScenePath("sound.json")).empty());
+    for (const char* text :
+         {"{}", R"({"objects": []})",
+          R"({"templates": [{"name": "M", "components": [{"class": "Holder"}]}]})"}) {
+        auto problems = needing.CheckText(text);
+        ASSERT_EQ(problems.size(), 1u) << text;
+        EXPECT_EQ(magbeads::FormatProblem("s.json", problems[0]),
+                  "s.json: /objects: the game needs an object with a Holder component");
+    }
 }
 
 TEST_F(SceneLoaderTest, LoadingIntoASceneThatHoldsObjectsLeavesThemAlone) {

@@ -1,6 +1,7 @@
 #include "platform/core/Scene.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "platform/core/WrittenThrough.h"
 
@@ -120,15 +121,24 @@ void Scene::FlushDestroyed() {
                 continue;  // went with a destroyed parent
             o->DestroyTree();
         }
+        // Out of their parents' child lists, one pass per parent: many siblings often go at
+        // once (a level's beads, a refused scene).
+        std::unordered_set<const Object*> leaving;
+        std::unordered_set<const Object*> seenParents;
+        std::vector<Handle<Object>> parents;
         for (auto& h : batch) {
             Object* o = h.Get();
             if (o == nullptr || o->parent_ == nullptr)
                 continue;
-            auto& siblings = o->parent_->children_;
-            auto it = std::find_if(siblings.begin(), siblings.end(),
-                                   [o](const auto& c) { return c.get() == o; });
-            if (it != siblings.end())
-                siblings.erase(it);
+            leaving.insert(o);
+            if (seenParents.insert(o->parent_).second)
+                parents.emplace_back(o->parent_);
+        }
+        for (auto& p : parents) {
+            if (Object* parent = p.Get()) {  // not gone with a parent of its own
+                std::erase_if(parent->children_,
+                              [&](const auto& c) { return leaving.count(c.get()) != 0; });
+            }
         }
         batch.clear();
     }
