@@ -177,6 +177,16 @@ def main():
         row("PhysicsWorld step, 101 awake spheres", time_text(world["seconds"]),
             f"plain Bullet {time_text(plain['seconds'])}", f"{ratio:.2f}", "-", None)
 
+    check = get("BM_CheckSceneText/300000")
+    check_twice = get("BM_CheckSceneText/600000")
+    parse = get("BM_PlainJsonParse/300000")
+    if check and parse:
+        growth = f", 600,000: {time_text(check_twice['seconds'])}" if check_twice else ""
+        ratio = check["seconds"] / parse["seconds"]
+        row("Scene check, 300,000 objects", time_text(check["seconds"]) + growth,
+            f"plain JSON parse {time_text(parse['seconds'])}", f"{ratio:.2f}", "< 1 s",
+            check["seconds"] < 1)
+
     print(f"Machine: {info.get('nproc', '?')} × {info.get('cpu', '?')}, "
           f"load average {info.get('load', '?')} at the start; "
           f"scene {info.get('scene', '?')}; commit {info.get('commit', '?')}")
