@@ -162,8 +162,7 @@ std::unique_ptr<GameApp> Rebuild(const Options& o, const std::string& path) {
     try {
         next = GameApp::Create(o, std::cerr);
     } catch (const std::exception& e) {
-        std::cerr << "magbeads: --watch: " << path
-                  << ": the game cannot play this scene: " << e.what() << '\n';
+        engine::Error() << "--watch: " << path << ": the game cannot play this scene: " << e.what();
     }
     if (!next)
         engine::Error() << "--watch: " << path << " not loaded; the running scene stays";
