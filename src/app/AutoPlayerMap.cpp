@@ -105,8 +105,12 @@ void AutoPlayerMap::Read(float clearance) {
     float extentZ = std::abs(f.u.z) * f.halfU + std::abs(f.v.z) * f.halfV;
     minX_ = f.center.x - extentX;
     minZ_ = f.center.z - extentZ;
-    width_ = std::max(1, static_cast<int>(std::ceil(2 * extentX / kCellSize)));
-    depth_ = std::max(1, static_cast<int>(std::ceil(2 * extentZ / kCellSize)));
+    // A floor far larger than a board gets a grid of its middle (beads lie there).
+    const auto cells = [](float extent) {
+        return std::max(1, static_cast<int>(std::fmin(std::ceil(2 * extent / kCellSize), 2048)));
+    };
+    width_ = cells(extentX);
+    depth_ = cells(extentZ);
     // A border of cells off the board all round: a step never leaves the grid.
     stride_ = width_ + 2;
     cells_.assign(static_cast<size_t>(stride_) * static_cast<size_t>(depth_ + 2), Cell::Off);

@@ -28,6 +28,8 @@ constexpr double kMaxScale = 1e4;
 /// A collider's shape is its size times the scales above it: a scale this small, or 0, leaves
 /// the physics nothing to collide with.
 constexpr double kMinColliderScale = 1e-3;
+/// A collider's world placement, its transforms and those above it together, stays this close.
+constexpr double kMaxColliderDistance = 1e6;
 constexpr std::array<std::string_view, 3> kSections = {"assets", "templates", "objects"};
 constexpr std::array<std::string_view, 8> kObjectKeys = {
     "name", "active", "layer", "position", "rotation", "scale", "components", "children"};
@@ -251,12 +253,32 @@ bool SceneBuilder::ReadTransform(const std::string& key, const Json& value,
 
 void SceneBuilder::CheckColliderScales() {
     for (const BuiltObject& b : built_) {
-        engine::Vec3 s = b.object->GetTransform().LocalScale();
-        if (std::min({s.x, s.y, s.z}) >= kMinColliderScale || !HasColliderBelow(*b.object))
+        const engine::Transform& t = b.object->GetTransform();
+        engine::Vec3 s = t.LocalScale();
+        if (std::min({s.x, s.y, s.z}) < kMinColliderScale && HasColliderBelow(*b.object)) {
+            context_.Error(Child(b.pointer, "scale"),
+                           "a scale below " + engine::detail::NumberText(kMinColliderScale) +
+                               " leaves the collider on this object, or below it, no shape");
             continue;
-        context_.Error(Child(b.pointer, "scale"),
-                       "a scale below " + engine::detail::NumberText(kMinColliderScale) +
-                           " leaves the collider on this object, or below it, no shape");
+        }
+        if (b.object->GetComponent<engine::Collider>() == nullptr)
+            continue;
+        // Each scale may be sound and their product not: nested objects multiply them.
+        engine::Vec3 w = t.LossyScale();
+        engine::Vec3 p = t.Position();
+        if (!(std::min({w.x, w.y, w.z}) >= kMinColliderScale &&
+              std::max({w.x, w.y, w.z}) <= kMaxScale)) {
+            context_.Error(Child(b.pointer, "scale"),
+                           "with the scales above it, the collider's scale is outside " +
+                               engine::detail::NumberText(kMinColliderScale) + ".." +
+                               engine::detail::NumberText(kMaxScale));
+        } else if (!(std::max({std::abs(p.x), std::abs(p.y), std::abs(p.z)}) <=
+                     kMaxColliderDistance)) {
+            context_.Error(Child(b.pointer, "position"),
+                           "with the transforms above it, the collider is further than " +
+                               engine::detail::NumberText(kMaxColliderDistance) +
+                               " from the centre of the world");
+        }
     }
 }
 

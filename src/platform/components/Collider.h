@@ -45,7 +45,7 @@ protected:
     template <class T>
     static void DescribeCommon(FieldList<T>& f) {
         f.Field("isTrigger", &T::isTrigger)
-            .Field("center", &T::center)
+            .Field("center", &T::center, Range{-1e5, 1e5})
             .Field("friction", &T::friction, Range{0, 10})
             .Field("bounciness", &T::bounciness, Range{0, 1})
             .Field("rollingFriction", &T::rollingFriction, Range{0, 10});

@@ -167,7 +167,7 @@ void SphereCollider::Describe(FieldList<SphereCollider>& f) {
 
 void BoxCollider::Describe(FieldList<BoxCollider>& f) {
     DescribeCommon(f);
-    f.Field("size", &BoxCollider::size);
+    f.Field("size", &BoxCollider::size, Range{0, 1e4});
 }
 
 void CapsuleCollider::Describe(FieldList<CapsuleCollider>& f) {

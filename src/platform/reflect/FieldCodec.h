@@ -129,9 +129,10 @@ struct FieldCodec<std::string> {
 };
 
 namespace detail {
+/// Reads 2 to N numbers (`minCount` at least), each within `r`.
 template <size_t N>
 bool ReadFloats(float (&out)[N], size_t minCount, const Json& j, ReadContext& ctx,
-                const std::string& ptr) {
+                const std::string& ptr, const Range& r = {}) {
     if (!j.is_array() || j.size() < minCount || j.size() > N) {
         ctx.Error(ptr, "expected an array of " + std::to_string(minCount) +
                            (minCount == N ? "" : " to " + std::to_string(N)) + " numbers");
@@ -146,6 +147,8 @@ bool ReadFloats(float (&out)[N], size_t minCount, const Json& j, ReadContext& ct
             ctx.Error(ptr + "/" + std::to_string(i), "number is too large for a float");
             return false;
         }
+        if (!CheckRange(j[i].get<double>(), r, ctx, ptr + "/" + std::to_string(i)))
+            return false;
         out[i] = j[i].get<float>();
     }
     return true;
@@ -156,9 +159,9 @@ template <>
 struct FieldCodec<Vec2> {
     static constexpr const char* kType = "vec2";
     static void Read(Vec2& v, const Json& j, ReadContext& ctx, const std::string& ptr,
-                     const Range&) {
+                     const Range& r) {
         float f[2] = {v.x, v.y};
-        if (detail::ReadFloats(f, 2, j, ctx, ptr))
+        if (detail::ReadFloats(f, 2, j, ctx, ptr, r))
             v = {f[0], f[1]};
     }
     static Json Write(const Vec2& v) { return Json::array({v.x, v.y}); }
@@ -168,9 +171,9 @@ template <>
 struct FieldCodec<Vec3> {
     static constexpr const char* kType = "vec3";
     static void Read(Vec3& v, const Json& j, ReadContext& ctx, const std::string& ptr,
-                     const Range&) {
+                     const Range& r) {
         float f[3] = {v.x, v.y, v.z};
-        if (detail::ReadFloats(f, 3, j, ctx, ptr))
+        if (detail::ReadFloats(f, 3, j, ctx, ptr, r))
             v = {f[0], f[1], f[2]};
     }
     static Json Write(const Vec3& v) { return Json::array({v.x, v.y, v.z}); }
