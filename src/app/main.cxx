@@ -15,7 +15,6 @@
 #include "app/SaveWaitScreen.h"
 #include "platform/sdl/SdlMessageBox.h"
 #endif
-#include "platform/core/Diagnostics.h"
 
 int main(int argc, char** argv) {
     using namespace magbeads;
