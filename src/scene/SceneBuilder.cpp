@@ -78,6 +78,16 @@ std::string TransformProblem(std::string_view key, engine::Vec3 v) {
     return "";
 }
 
+/// Whether an object above `object` has a scale the collider check refuses already.
+bool ScaledAwayAbove(const engine::Object& object) {
+    for (const engine::Object* o = object.Parent(); o != nullptr; o = o->Parent()) {
+        engine::Vec3 s = o->GetTransform().LocalScale();
+        if (std::min({s.x, s.y, s.z}) < kMinColliderScale)
+            return true;
+    }
+    return false;
+}
+
 bool HasColliderBelow(const engine::Object& object) {
     std::vector<engine::Collider*> colliders;
     object.GetComponentsInChildren(colliders, true);
@@ -261,7 +271,7 @@ void SceneBuilder::CheckColliderScales() {
                                " leaves the collider on this object, or below it, no shape");
             continue;
         }
-        if (b.object->GetComponent<engine::Collider>() == nullptr)
+        if (b.object->GetComponent<engine::Collider>() == nullptr || ScaledAwayAbove(*b.object))
             continue;
         // Each scale may be sound and their product not: nested objects multiply them.
         engine::Vec3 w = t.LossyScale();
