@@ -66,6 +66,10 @@ SaveClaim ClaimSave(const Options& options) {
     if (claim.refusal = FolderProblem(options, save); !claim.refusal.empty()) {
         return claim;
     }
+    // A replay plays from the store it recorded, in memory: it neither reads nor writes the save,
+    // and may run beside the game that plays on it.
+    if (!options.replayPath.empty())
+        return claim;
     engine::StoreLock::Result lock = engine::StoreLock::Acquire(save);
     if (lock.outcome == engine::StoreLock::Outcome::HeldByOther) {
         claim.refusal = "another magbeads is playing with " + save;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "e2e/E2eContext.h"
+#include "platform/store/StoreLock.h"
 
 namespace magbeads::e2e {
 namespace {
@@ -49,6 +50,9 @@ protected:
 
 TEST_F(ReplayE2e, AHeadlessReplayWritesTheRecordedReportAndSdkLogAndLeavesTheSaveAlone) {
     const std::string save = Slurp(File("save.db"));
+    // Somebody is playing on the save meanwhile: a replay never touches it, so it needs no claim.
+    auto held = engine::StoreLock::Acquire(File("save.db"));
+    ASSERT_EQ(held.outcome, engine::StoreLock::Outcome::Held) << held.error;
     RunResult r = RunMagbeads({"--headless", "--replay", "run.mbreplay", "--save", "save.db",
                                "--report", "rep.jsonl", "--sdk-log", "rep-sdk.jsonl"},
                               dir_.Path());
