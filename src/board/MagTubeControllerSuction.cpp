@@ -89,10 +89,10 @@ void MagTubeController::Pull(BallController& ball) {
 engine::Vec3 MagTubeController::MagnetPosition(const engine::Object& point) {
     // Every bead pulled in a step pulls toward the same point: its world position is worked out
     // again only once a transform has changed anywhere.
-    if (&point != magnetPositionOf_ || engine::Transform::Now() != magnetPositionAt_) {
+    if (&point != magnetPositionOf_ || GetScene().Clock().Now() != magnetPositionAt_) {
         magnetPosition_ = point.GetTransform().Position();
         magnetPositionOf_ = &point;
-        magnetPositionAt_ = engine::Transform::Now();
+        magnetPositionAt_ = GetScene().Clock().Now();
     }
     return magnetPosition_;
 }

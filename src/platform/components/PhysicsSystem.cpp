@@ -55,7 +55,7 @@ bool PlacementChangedSince(const Object& o, const Object* bodyObject, uint64_t m
         if (p->GetTransform().ChangedAt() > mark)
             return true;
     }
-    if (p == nullptr || Transform::LastScaled() <= mark)
+    if (p == nullptr || o.GetScene().Clock().LastScaled() <= mark)
         return false;
     for (; p != nullptr; p = p->Parent()) {
         if (p->GetTransform().ScaledAt() > mark)
@@ -138,6 +138,10 @@ bool IsGoing(const Object& o) {
 
 }  // namespace
 
+uint64_t PhysicsSystem::StaysVersion() {
+    return scene_.ComponentsAttached() + 1;
+}
+
 PhysicsSettings PhysicsSystem::DefaultSettings() {
     PhysicsSettings s;
     s.gravity = {0, -100, 0};
@@ -160,10 +164,10 @@ void PhysicsSystem::ForEachReceiver(uint8_t call, uint32_t slot, Collider& c, Ri
                                     Fn&& fn) {
     // Neither object has a component whose class takes the call (most beads take no trigger
     // calls): neither is walked, unless a handler attaches a component meanwhile.
-    const uint64_t attached = Object::ComponentsAttached();
+    const uint64_t attached = scene_.ComponentsAttached();
     const bool taken = (CallsOf(colliders_[slot]) & call) != 0;
     auto callAll = [&](Object& o) {
-        if (!taken && Object::ComponentsAttached() == attached)
+        if (!taken && scene_.ComponentsAttached() == attached)
             return;
         size_t n = o.ComponentCount();
         for (size_t i = 0; i < n && i < o.ComponentCount(); ++i) {
@@ -179,11 +183,11 @@ void PhysicsSystem::ForEachReceiver(uint8_t call, uint32_t slot, Collider& c, Ri
 }
 
 inline uint8_t PhysicsSystem::CallsOf(ColliderEntry& entry) const {
-    return entry.callsAt == Object::ComponentsAttached() + 1 ? entry.calls : RefreshCalls(entry);
+    return entry.callsAt == scene_.ComponentsAttached() + 1 ? entry.calls : RefreshCalls(entry);
 }
 
 uint8_t PhysicsSystem::RefreshCalls(ColliderEntry& entry) const {
-    const uint64_t attached = Object::ComponentsAttached();
+    const uint64_t attached = scene_.ComponentsAttached();
     auto of = [](const Object& o) {
         uint8_t calls = 0;
         for (size_t i = 0; i < o.ComponentCount(); ++i)
@@ -262,7 +266,7 @@ void PhysicsSystem::AddBody(Rigidbody& rb) {
     // it, then shape it without Bullet taking it out and putting it back for each.
     d.enabled = false;
     BodyId id = world_.CreateBody(d);
-    bodies_[slot] = {&rb, id, d.pose, Transform::Now()};
+    bodies_[slot] = {&rb, id, d.pose, scene_.Clock().Now()};
     pendingBodies_.push_back(id);
     rb.bodyId = slot + 1;
     ReattachCollidersBelow(rb);
@@ -372,8 +376,8 @@ void PhysicsSystem::AddCollider(Collider& c) {
     d.userData = slot + 1;
     ColliderId id = world_.CreateCollider(d);
     const uint32_t bodySlot = d.body.IsNull() ? kNoBody : static_cast<uint32_t>(rb->bodyId - 1);
-    colliders_[slot] = {&c,      id,      d.body,   bodySlot,        d.pose,
-                        d.scale, d.layer, c.center, Transform::Now()};
+    colliders_[slot] = {
+        &c, id, d.body, bodySlot, d.pose, d.scale, d.layer, c.center, scene_.Clock().Now()};
     c.colliderId = slot + 1;
 }
 
@@ -415,7 +419,7 @@ void PhysicsSystem::PushTransforms() {
     // Only placements that changed since they were last looked at are worked out again; one
     // that did not is as it was then, and counts as looked at now (so that a scale changed
     // somewhere since is judged against this moment). The push itself changes no transform.
-    const uint64_t now = Transform::Now();
+    const uint64_t now = scene_.Clock().Now();
     ChainMarks chain;
     for (auto& b : bodies_) {
         Rigidbody* rb = b.component;
@@ -492,7 +496,7 @@ void PhysicsSystem::PullTransforms() {
             t.SetRotation(pose.rotation);
             b.lastPose = WorldPose(t);
         }
-        b.seen = Transform::Now();
+        b.seen = scene_.Clock().Now();
     }
 }
 

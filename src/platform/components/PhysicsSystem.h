@@ -56,7 +56,7 @@ private:
         Rigidbody* component = nullptr;
         BodyId id;
         PhysicsPose lastPose;  // the transform's world pose as last pushed or pulled
-        uint64_t seen = 0;     // Transform::Now() when lastPose was taken
+        uint64_t seen = 0;     // the scene's TransformClock::Now() when lastPose was taken
     };
     static constexpr uint32_t kNoBody = UINT32_MAX;
     struct ColliderEntry {
@@ -68,9 +68,10 @@ private:
         Vec3 lastScale;
         int lastLayer = 0;  // the object's layer as last given to the world
         Vec3 lastCenter;
-        uint64_t seen = 0;  // Transform::Now() when the placement was last looked at
+        uint64_t seen =
+            0;  // the scene's TransformClock::Now() when the placement was last looked at
         // The calls the components of the collider's object and its body's may take, worked
-        // out when Object::ComponentsAttached() was callsAt (0: not yet).
+        // out when Scene::ComponentsAttached() was callsAt (0: not yet).
         uint8_t calls = 0;
         uint64_t callsAt = 0;
     };
@@ -81,8 +82,8 @@ private:
     /// their compartments) have nobody listening to them, only the tube's volume does. A
     /// component attached during a step's calls may hear stays only from the next step on.
     [[nodiscard]] bool TakesStays(uint64_t triggerUserData, uint64_t otherUserData) override;
-    /// Changes whenever a component is attached anywhere: only that can make a pair heard.
-    [[nodiscard]] uint64_t StaysVersion() override { return Object::ComponentsAttached() + 1; }
+    /// Changes whenever a component is attached in the scene: only that can make a pair heard.
+    [[nodiscard]] uint64_t StaysVersion() override;
     void PushTransforms();
     void PullTransforms();
     ColliderDesc DescribeCollider(Collider& c, Rigidbody* body);

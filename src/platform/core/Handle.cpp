@@ -1,17 +1,54 @@
 #include "platform/core/Handle.h"
 
+#include <memory>
+#include <mutex>
+
 #include "platform/core/WrittenThrough.h"
 
 namespace engine {
+namespace {
 
-Entity::Entity() {
-    EntityTable::Instance().Acquire(this, slot_, generation_);
+struct TablePool {
+    std::mutex mutex;
+    std::vector<std::unique_ptr<EntityTable>> all;
+    std::vector<EntityTable*> idle;
+};
+
+TablePool& Pool() {
+    static TablePool pool;
+    return pool;
 }
 
-Entity::Entity(const Entity&) : Entity() {}
+}  // namespace
 
 Entity::~Entity() {
-    EntityTable::Instance().Release(slot_);
+    if (table_ != nullptr)
+        table_->Release(slot_);
+}
+
+void Entity::Join(EntityTable& table) {
+    if (table_ != nullptr)
+        return;
+    table_ = &table;
+    table.Acquire(this, slot_, generation_);
+}
+
+EntityTable& EntityTable::Borrow() {
+    TablePool& pool = Pool();
+    std::lock_guard lock(pool.mutex);
+    if (pool.idle.empty()) {
+        pool.all.push_back(std::unique_ptr<EntityTable>(new EntityTable()));
+        return *pool.all.back();
+    }
+    EntityTable* table = pool.idle.back();
+    pool.idle.pop_back();
+    return *table;
+}
+
+void EntityTable::GiveBack(EntityTable& table) {
+    TablePool& pool = Pool();
+    std::lock_guard lock(pool.mutex);
+    pool.idle.push_back(&table);
 }
 
 EntityTable::EntityTable() {

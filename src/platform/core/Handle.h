@@ -2,40 +2,50 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <type_traits>
 #include <vector>
 
 namespace engine {
 
-/// Base of everything a handle can point at (objects and components). Registers itself in the
-/// process-wide slot table on construction and frees its slot on destruction, so every handle
-/// to it reads empty from then on.
+class EntityTable;
+
+/// Base of everything a handle can point at (objects and components). Takes a slot in its
+/// scene's entity table when it joins the scene (an object at once, a component when it is
+/// attached) and frees it on destruction, so every handle to it reads empty from then on.
 class Entity {
 public:
-    Entity();
-    Entity(const Entity&);
+    Entity() = default;
+    Entity(const Entity&) {}
     Entity& operator=(const Entity&) { return *this; }
     virtual ~Entity();
 
+    /// The table of the scene this entity joined; nullptr before it joins one.
+    [[nodiscard]] EntityTable* Table() const { return table_; }
     /// Slot index in the entity table.
     [[nodiscard]] uint32_t SlotIndex() const { return slot_; }
     /// Generation of the slot when this entity took it.
     [[nodiscard]] uint32_t SlotGeneration() const { return generation_; }
 
+protected:
+    /// Takes a slot in `table` (once; an entity stays in the scene it joined).
+    void Join(EntityTable& table);
+
 private:
-    uint32_t slot_;
-    uint32_t generation_;
+    EntityTable* table_ = nullptr;
+    uint32_t slot_ = 0;
+    uint32_t generation_ = 0;
 };
 
-/// The process-wide table of live entities, indexed by slot.
+/// One scene's table of live entities, indexed by slot. Tables are lent to scenes and taken
+/// back when a scene ends, never freed: a handle that outlives its scene still reads a table,
+/// whose slot generations have moved on, and so reads empty.
 class EntityTable {
 public:
-    /// The one table; inline, since every handle lookup goes through it.
-    static EntityTable& Instance() {
-        static EntityTable table;
-        return table;
-    }
+    /// A table with no live entity, for a new scene.
+    [[nodiscard]] static EntityTable& Borrow();
+    /// Takes back a table all of whose entities are gone.
+    static void GiveBack(EntityTable& table);
+
     [[nodiscard]] Entity* Lookup(uint32_t slot, uint32_t generation) const {
         if (slot >= entries_.size())
             return nullptr;
@@ -45,9 +55,12 @@ public:
     /// Number of live entities, for leak checks.
     [[nodiscard]] size_t LiveCount() const { return entries_.size() - free_.size(); }
 
-    /// Entities expected at once, which the table holds without moving: the shipped scene's
-    /// templates, interface and largest level come to about 4,100.
+    /// Entities expected at once, which the table holds without moving: room for the shipped
+    /// scene's templates, interface and largest level, with a margin.
     static constexpr size_t kExpectedEntities = 8192;
+
+    EntityTable(const EntityTable&) = delete;
+    EntityTable& operator=(const EntityTable&) = delete;
 
 private:
     friend class Entity;
@@ -62,8 +75,10 @@ private:
     std::vector<uint32_t> free_;
 };
 
-/// A reference to an object or component that reads as empty once its target is destroyed:
-/// an entity slot plus the generation it had. Empty by default.
+/// A reference to an object or component that reads as empty once its target is destroyed: the
+/// entity table of the target's scene, a slot in it and the generation the slot had. Slots of
+/// one scene mean nothing in another, so a handle only ever finds its own scene's entities.
+/// Empty by default, and when taken of an entity that has not joined a scene.
 template <class T>
 class Handle {
 public:
@@ -71,6 +86,7 @@ public:
     Handle(std::nullptr_t) {}
     Handle(T* target) {
         if (target != nullptr) {
+            table_ = target->Table();
             slot_ = target->SlotIndex();
             generation_ = target->SlotGeneration();
         }
@@ -80,22 +96,22 @@ public:
 
     /// The target, or nullptr once it is destroyed (or when the handle was never set).
     [[nodiscard]] T* Get() const {
-        if (slot_ == kNoSlot)
+        if (table_ == nullptr)
             return nullptr;
-        return static_cast<T*>(EntityTable::Instance().Lookup(slot_, generation_));
+        return static_cast<T*>(table_->Lookup(slot_, generation_));
     }
     [[nodiscard]] bool IsValid() const { return Get() != nullptr; }
     explicit operator bool() const { return IsValid(); }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     bool operator==(const Handle& o) const {
-        return slot_ == o.slot_ && generation_ == o.generation_;
+        return table_ == o.table_ && slot_ == o.slot_ && generation_ == o.generation_;
     }
     void Reset() { *this = Handle(); }
 
 private:
-    static constexpr uint32_t kNoSlot = std::numeric_limits<uint32_t>::max();
-    uint32_t slot_ = kNoSlot;
+    EntityTable* table_ = nullptr;
+    uint32_t slot_ = 0;
     uint32_t generation_ = 0;
 };
 

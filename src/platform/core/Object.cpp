@@ -33,7 +33,9 @@ void Component::SetEnabled(bool enabled) {
 }
 
 Object::Object(Scene& scene, std::string n)
-    : name(std::move(n)), scene_(&scene), transform_(*this) {}
+    : name(std::move(n)), scene_(&scene), transform_(*this, scene.transformClock_) {
+    Join(scene.Entities());
+}
 
 Object::~Object() {
     // Children first, then components, the reverse of how they came.
@@ -152,8 +154,9 @@ Component* Object::AttachComponent(std::unique_ptr<Component> component) {
     assert(component && component->object_ == nullptr && "component already attached");
     Component* raw = component.get();
     raw->object_ = this;
+    raw->Join(scene_->Entities());
     components_.push_back(std::move(component));
-    ++componentsAttached_;
+    ++scene_->componentsAttached_;
     if (!scene_->Loading() && ActiveInHierarchy())
         EnableComponent(*raw);
     return raw;

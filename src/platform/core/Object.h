@@ -155,9 +155,6 @@ public:
     [[nodiscard]] Component& ComponentAt(size_t i) const { return *components_[i]; }
     /// The component whose class name is `className`, or nullptr.
     [[nodiscard]] Component* FindComponent(std::string_view className) const;
-    /// Components attached to any object so far: what was worked out from the components of
-    /// objects stays true while this is unchanged (but for components that have gone since).
-    [[nodiscard]] static uint64_t ComponentsAttached() { return componentsAttached_; }
 
 private:
     friend class Scene;
@@ -173,7 +170,6 @@ private:
     /// or of the parent.
     void RefreshActiveBelow();
 
-    inline static uint64_t componentsAttached_ = 0;
     Scene* scene_;
     Transform transform_;
     bool activeSelf_ = true;

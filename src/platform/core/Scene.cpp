@@ -16,8 +16,8 @@ Entity* HandleRemapper::Map(Entity* source) const {
 }
 
 namespace {
-// Components and destructions at once that the lists hold without moving (the shipped game's
-// largest level starts about 1,000 components at once).
+// Components and destructions at once that the lists hold without moving (room for the shipped
+// game's largest level starting its components at once).
 constexpr size_t kExpectedStarts = 2048;
 constexpr size_t kExpectedPerFrame = 256;
 }  // namespace
@@ -38,6 +38,7 @@ Scene::~Scene() {
     loading_ = true;
     root_.reset();
     templates_.reset();
+    EntityTable::GiveBack(entities_);
 }
 
 Object* Scene::CreateObject(std::string name, Object* parent) {
@@ -67,6 +68,7 @@ void Scene::CopyTree(const Object& source, Object& copy, HandleRemapper& remappe
         std::unique_ptr<Component> cc = c->Clone();
         remapper.Add(c.get(), cc.get());
         cc->object_ = &copy;
+        cc->Join(entities_);
         copy.components_.push_back(std::move(cc));
     }
     for (auto& ch : source.children_) {

@@ -79,6 +79,15 @@ public:
     Random random;
     Input input;
 
+    /// The table of this scene's objects and components, which its handles read.
+    [[nodiscard]] EntityTable& Entities() const { return entities_; }
+    /// The marks of this scene's transform changes.
+    [[nodiscard]] const TransformClock& Clock() const { return transformClock_; }
+    /// Components attached to this scene's objects so far: what was worked out from the
+    /// components of objects stays true while this is unchanged (but for components that have
+    /// gone since).
+    [[nodiscard]] uint64_t ComponentsAttached() const { return componentsAttached_; }
+
     /// Registers a service by type (not owned).
     template <class T>
     void SetService(T* service) {
@@ -106,6 +115,10 @@ private:
         return id;
     }
 
+    // Before the objects: they take their slots and change marks from these.
+    EntityTable& entities_ = EntityTable::Borrow();
+    TransformClock transformClock_;
+    uint64_t componentsAttached_ = 0;
     std::unique_ptr<Object> root_;
     std::unique_ptr<Object> templates_;
     bool loading_ = false;

@@ -8,11 +8,30 @@ namespace engine {
 
 class Object;
 
+/// The marks of one scene's transform changes: every change of a transform's local values or
+/// parent takes the next one.
+class TransformClock {
+public:
+    /// A mark of this moment, for `Transform::ChangedSince` (a setter given the value already
+    /// held changes nothing).
+    [[nodiscard]] uint64_t Now() const { return now_; }
+    /// The latest `Transform::ScaledAt` of any transform of the scene: while it is not after a
+    /// mark, no world scale in the scene has changed since.
+    [[nodiscard]] uint64_t LastScaled() const { return lastScaled_; }
+
+private:
+    friend class Transform;
+    uint64_t now_ = 0;
+    uint64_t lastScaled_ = 0;
+};
+
 /// Placement of an object: local position, rotation and scale relative to its parent, with world
 /// getters and setters. Left-handed, y up; Euler angles in degrees.
 class Transform {
 public:
-    explicit Transform(Object& owner) : owner_(&owner) { lastScaled_ = scaledAt_ = changedAt_; }
+    Transform(Object& owner, TransformClock& clock) : owner_(&owner), clock_(&clock) {
+        clock.lastScaled_ = scaledAt_ = changedAt_;
+    }
 
     [[nodiscard]] Vec3 LocalPosition() const { return localPosition_; }
     [[nodiscard]] Quat LocalRotation() const { return localRotation_; }
@@ -54,12 +73,9 @@ public:
     [[nodiscard]] Object& GetObject() const { return *owner_; }
     [[nodiscard]] Transform* Parent() const;
 
-    /// A mark of this moment, for `ChangedSince`: every change of any transform's local values
-    /// or parent takes a later one (a setter given the value already held changes nothing).
-    [[nodiscard]] static uint64_t Now() { return clock_; }
     /// Whether this transform or one above it changed its local values or its parent after
-    /// `mark` (from `Now`): if not, every world value reads as it did then. A walk up the
-    /// parents comparing marks, far cheaper than the world values themselves.
+    /// `mark` (from its scene's `TransformClock::Now`): if not, every world value reads as it did
+    /// then. A walk up the parents comparing marks, far cheaper than the world values themselves.
     [[nodiscard]] bool ChangedSince(uint64_t mark) const;
     /// Whether this transform sits at its parent's origin, unturned and unscaled (its world
     /// placement is its parent's).
@@ -68,14 +84,11 @@ public:
     [[nodiscard]] uint64_t ChangedAt() const { return changedAt_; }
     /// The mark of this transform's own last change of local scale or parent.
     [[nodiscard]] uint64_t ScaledAt() const { return scaledAt_; }
-    /// The latest `ScaledAt` of any transform: while it is not after a mark, no world scale
-    /// anywhere has changed since.
-    [[nodiscard]] static uint64_t LastScaled() { return lastScaled_; }
 
 private:
     friend class Object;
-    void MarkChanged() { changedAt_ = ++clock_; }
-    void MarkScaled() { lastScaled_ = scaledAt_ = changedAt_ = ++clock_; }
+    void MarkChanged() { changedAt_ = ++clock_->now_; }
+    void MarkScaled() { clock_->lastScaled_ = scaledAt_ = changedAt_ = ++clock_->now_; }
     template <class T>
     void Store(T& field, T value) {
         const bool changed = !(value == field);
@@ -89,10 +102,9 @@ private:
         plain_ = localPosition_ == Vec3{} && localRotation_ == Quat{} && localScale_ == Vec3::One();
     }
 
-    inline static uint64_t clock_ = 0;
-    inline static uint64_t lastScaled_ = 0;
     Object* owner_;
-    uint64_t changedAt_ = ++clock_;
+    TransformClock* clock_;
+    uint64_t changedAt_ = ++clock_->now_;
     uint64_t scaledAt_ = 0;
     bool plain_ = true;
     Vec3 localPosition_{};
