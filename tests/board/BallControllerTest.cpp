@@ -44,10 +44,15 @@ TEST_F(BallControllerTest, KnocksOnlyOnHardContactsLowDownWithWhatIsNotABead) {
         std::optional<float> volume;
     };
     // audioMaxVelocity is 25: the volume runs from 0 at speed 5 to 1 at 25.
-    const Case cases[] = {{0.2f, 5, false, 0.0f},        {0.2f, 4.99f, false, std::nullopt},
-                          {0.2f, 15, false, 0.5f},       {0.2f, 30, false, 1.0f},
-                          {1.25f, 15, false, 0.5f},      {1.26f, 40, false, std::nullopt},
-                          {0.2f, 40, true, std::nullopt}};
+    const Case cases[] = {
+        {.height = 0.2f, .speed = 5, .withBead = false, .volume = 0.0f},
+        {.height = 0.2f, .speed = 4.99f, .withBead = false, .volume = std::nullopt},
+        {.height = 0.2f, .speed = 15, .withBead = false, .volume = 0.5f},
+        {.height = 0.2f, .speed = 30, .withBead = false, .volume = 1.0f},
+        {.height = 1.25f, .speed = 15, .withBead = false, .volume = 0.5f},
+        {.height = 1.26f, .speed = 40, .withBead = false, .volume = std::nullopt},
+        {.height = 0.2f, .speed = 40, .withBead = true, .volume = std::nullopt},
+    };
     for (const Case& c : cases) {
         engine::Collider& with = c.withBead ? *other->collider : *floor;
         std::optional<float> got = KnockOf(c.height, c.speed, with);

@@ -41,7 +41,11 @@ TEST_F(GameManagerBoardProgressTest, TheBarFillsFromTheCountAtPlayStartToTheWhol
         int start, home;
         float fill;
     };
-    const Case cases[] = {{6, 6, 0}, {6, 18, 0.5f}, {6, 30, 1}, {6, 3, 0}, {30, 30, 0}};
+    const Case cases[] = {
+        {.start = 6, .home = 6, .fill = 0},   {.start = 6, .home = 18, .fill = 0.5f},
+        {.start = 6, .home = 30, .fill = 1},  {.start = 6, .home = 3, .fill = 0},
+        {.start = 30, .home = 30, .fill = 0},
+    };
     for (const Case& c : cases) {
         ctx.gm->startingProgressRange = c.start;
         ctx.Home(0).ballsHomeCount = c.home;

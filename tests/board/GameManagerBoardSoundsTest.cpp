@@ -23,7 +23,12 @@ TEST_F(GameManagerBoardSoundsTest, AKnocksVolumeFollowsTheImpactSpeed) {
     struct Case {
         float speed, volume;
     };
-    const Case cases[] = {{5, 0}, {15, 0.5f}, {25, 1}, {30, 1}};
+    const Case cases[] = {
+        {.speed = 5, .volume = 0},
+        {.speed = 15, .volume = 0.5f},
+        {.speed = 25, .volume = 1},
+        {.speed = 30, .volume = 1},
+    };
     for (const Case& c : cases) {
         ctx.gm->PlayAudioCollisionEvent(BeadCollisionTypes::Wood, c.speed);
         EXPECT_NEAR(ctx.Plays().back().volume, c.volume, 1e-6f) << c.speed;

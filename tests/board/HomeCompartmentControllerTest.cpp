@@ -170,9 +170,13 @@ struct PercentCase {
 };
 
 TEST_F(HomeCompartmentControllerTest, ShowsTheShareHomeRoundedHalfToEvenAndFullOnlyWhenAllAre) {
-    const PercentCase cases[] = {{1, 8, "12%"},  {3, 8, "38%"},     {2, 3, "67%"},
-                                 {1, 200, "0%"}, {199, 200, "99%"}, {200, 200, "100%"},
-                                 {0, 5, "0%"},   {5, 10, "50%"},    {1, 40, "2%"}};
+    const PercentCase cases[] = {
+        {.home = 1, .total = 8, .label = "12%"},     {.home = 3, .total = 8, .label = "38%"},
+        {.home = 2, .total = 3, .label = "67%"},     {.home = 1, .total = 200, .label = "0%"},
+        {.home = 199, .total = 200, .label = "99%"}, {.home = 200, .total = 200, .label = "100%"},
+        {.home = 0, .total = 5, .label = "0%"},      {.home = 5, .total = 10, .label = "50%"},
+        {.home = 1, .total = 40, .label = "2%"},
+    };
     HomeCompartmentController& red = ctx.Home(0);
     for (const PercentCase& c : cases) {
         ctx.gm->ballColorLists = {{BallColor::Red, {}}};

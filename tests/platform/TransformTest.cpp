@@ -82,69 +82,101 @@ TEST(TransformTest, ChangeMarksFollowEveryChangeAndNoSetterThatKeepsTheValue) {
         bool moves, scales;
     };
     const Case cases[] = {
-        {"same local position", [&] { t.SetLocalPosition(t.LocalPosition()); }, false, false},
-        {"same local rotation", [&] { t.SetLocalRotation(t.LocalRotation()); }, false, false},
-        {"same local scale", [&] { t.SetLocalScale(t.LocalScale()); }, false, false},
-        {"same Euler angles",
-         [&] {
-             t.SetLocalEulerAngles({10, 0, 0});
-         },
-         false, false},
-        {"same parent", [&] { child->SetParent(parent); }, false, false},
-        {"new local position",
-         [&] {
-             t.SetLocalPosition({1, 0, 0.5f});
-         },
-         true, false},
-        {"new world position",
-         [&] {
-             t.SetPosition({0, 0, 0});
-         },
-         true, false},
-        {"a move",
-         [&] {
-             t.Translate({0, 1, 0});
-         },
-         true, false},
-        {"new world rotation",
-         [&] {
-             t.SetRotation(Quat::Euler({0, 0, 30}));
-         },
-         true, false},
-        {"a turn",
-         [&] {
-             t.Rotate({0, 15, 0}, true);
-         },
-         true, false},
-        {"new local scale",
-         [&] {
-             t.SetLocalScale({1, 1, 1});
-         },
-         true, true},
-        {"new parent", [&] { child->SetParent(other); }, true, true},
-        {"back under the first parent", [&] { child->SetParent(parent, false); }, true, true},
+        {.change = "same local position",
+         .apply = [&] { t.SetLocalPosition(t.LocalPosition()); },
+         .moves = false,
+         .scales = false},
+        {.change = "same local rotation",
+         .apply = [&] { t.SetLocalRotation(t.LocalRotation()); },
+         .moves = false,
+         .scales = false},
+        {.change = "same local scale",
+         .apply = [&] { t.SetLocalScale(t.LocalScale()); },
+         .moves = false,
+         .scales = false},
+        {.change = "same Euler angles",
+         .apply =
+             [&] {
+                 t.SetLocalEulerAngles({10, 0, 0});
+             },
+         .moves = false,
+         .scales = false},
+        {.change = "same parent",
+         .apply = [&] { child->SetParent(parent); },
+         .moves = false,
+         .scales = false},
+        {.change = "new local position",
+         .apply =
+             [&] {
+                 t.SetLocalPosition({1, 0, 0.5f});
+             },
+         .moves = true,
+         .scales = false},
+        {.change = "new world position",
+         .apply =
+             [&] {
+                 t.SetPosition({0, 0, 0});
+             },
+         .moves = true,
+         .scales = false},
+        {.change = "a move",
+         .apply =
+             [&] {
+                 t.Translate({0, 1, 0});
+             },
+         .moves = true,
+         .scales = false},
+        {.change = "new world rotation",
+         .apply =
+             [&] {
+                 t.SetRotation(Quat::Euler({0, 0, 30}));
+             },
+         .moves = true,
+         .scales = false},
+        {.change = "a turn",
+         .apply =
+             [&] {
+                 t.Rotate({0, 15, 0}, true);
+             },
+         .moves = true,
+         .scales = false},
+        {.change = "new local scale",
+         .apply =
+             [&] {
+                 t.SetLocalScale({1, 1, 1});
+             },
+         .moves = true,
+         .scales = true},
+        {.change = "new parent",
+         .apply = [&] { child->SetParent(other); },
+         .moves = true,
+         .scales = true},
+        {.change = "back under the first parent",
+         .apply = [&] { child->SetParent(parent, false); },
+         .moves = true,
+         .scales = true},
     };
     for (const Case& c : cases) {
-        const uint64_t before = Transform::Now();
+        const uint64_t before = scene.Clock().Now();
         const uint64_t scaled = t.ScaledAt();
         c.apply();
         EXPECT_EQ(t.ChangedSince(before), c.moves) << c.change;
         EXPECT_EQ(t.ScaledAt() > scaled, c.scales) << c.change;
-        EXPECT_EQ(Transform::LastScaled() > before, c.scales) << c.change;
+        EXPECT_EQ(scene.Clock().LastScaled() > before, c.scales) << c.change;
         if (c.scales) {
-            EXPECT_EQ(Transform::LastScaled(), t.ScaledAt()) << c.change;
+            EXPECT_EQ(scene.Clock().LastScaled(), t.ScaledAt()) << c.change;
         }
     }
     // A change above reaches the child's ChangedSince, but not its own marks.
     Object* grand = scene.CreateObject("G");
     parent->SetParent(grand);
-    const uint64_t before = Transform::Now();
+    const uint64_t before = scene.Clock().Now();
     ASSERT_FALSE(t.ChangedSince(before));
     grand->GetTransform().SetLocalScale({4, 4, 4});
     EXPECT_TRUE(t.ChangedSince(before));
     EXPECT_LE(t.ChangedAt(), before);
     EXPECT_GT(grand->GetTransform().ScaledAt(), before);
-    const uint64_t later = Transform::Now();
+    const uint64_t later = scene.Clock().Now();
     ASSERT_FALSE(t.ChangedSince(later));
     ASSERT_FALSE(other->GetTransform().ChangedSince(later));
     grand->GetTransform().Translate({1, 0, 0});

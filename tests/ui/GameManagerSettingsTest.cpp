@@ -61,11 +61,19 @@ TEST(GameManagerSettings, TheSavedSwitchesAreReadAtStartUpAndAFreshStoreHasSound
         bool vibration;
         bool sound;
     } cases[] = {
-        {"fresh store", -1, -1, false, true},
-        {"vibration on", 1, -1, true, true},
-        {"sound off", -1, 0, false, false},
-        {"sound 2 reads as off", -1, 2, false, false},
-        {"vibration 2 reads as off", 2, 1, false, true},
+        {.what = "fresh store", .haptic = -1, .audio = -1, .vibration = false, .sound = true},
+        {.what = "vibration on", .haptic = 1, .audio = -1, .vibration = true, .sound = true},
+        {.what = "sound off", .haptic = -1, .audio = 0, .vibration = false, .sound = false},
+        {.what = "sound 2 reads as off",
+         .haptic = -1,
+         .audio = 2,
+         .vibration = false,
+         .sound = false},
+        {.what = "vibration 2 reads as off",
+         .haptic = 2,
+         .audio = 1,
+         .vibration = false,
+         .sound = true},
     };
     for (const auto& c : cases) {
         SettingsScene s;

@@ -13,7 +13,13 @@ TEST(ImageRotationController, TurnsBySpeedTimesTimeAboutItsForwardAxisAtAnyFrame
         float speed;
         int framesPerSecond;
         float degreesAfterOneSecond;
-    } cases[] = {{0, 60, 0}, {90, 60, 90}, {90, 25, 90}, {90, 144, 90}, {-45, 60, -45}};
+    } cases[] = {
+        {.speed = 0, .framesPerSecond = 60, .degreesAfterOneSecond = 0},
+        {.speed = 90, .framesPerSecond = 60, .degreesAfterOneSecond = 90},
+        {.speed = 90, .framesPerSecond = 25, .degreesAfterOneSecond = 90},
+        {.speed = 90, .framesPerSecond = 144, .degreesAfterOneSecond = 90},
+        {.speed = -45, .framesPerSecond = 60, .degreesAfterOneSecond = -45},
+    };
     for (const auto& c : cases) {
         engine::Runtime rt{engine::RuntimeSettings{}};
         RegisterUiComponents();
