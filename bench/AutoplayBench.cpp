@@ -6,7 +6,9 @@
 // frames; where the wall time goes: bulletShare (Bullet's own step, timed inside the frames),
 // playerShare (the built-in player's input before each frame), restShare (everything else: the
 // engine's and the game's part of the frames, the reports); bulletRealTimes (simulated seconds
-// per second of Bullet's step alone, the most the rest could reach); awake (mean awake bodies).
+// per second of Bullet's step alone, the most the rest could reach); awake (mean awake bodies);
+// yardstickStepsPerSimSecond (what a simulated second costs in steps of the yardstick, Yardstick.h,
+// measured right after).
 //
 // BM_StartToFirstBeads: a new process (this program again, in a mode of its own that does what
 // `magbeads --headless --autoplay` does) from its spawn until the first level's beads are on the
@@ -26,6 +28,7 @@
 
 #include "BenchGame.h"
 #include "BulletStepClock.h"
+#include "Yardstick.h"
 #include "game/GameManager.h"
 #include "platform/components/PhysicsSystem.h"
 #include "platform/core/Scene.h"
@@ -84,6 +87,10 @@ void BM_Autoplay(benchmark::State& state) {
     state.counters["restShare"] = wall > 0 ? (wall - bullet - player) / wall : 0;
     state.counters["bulletRealTimes"] = bullet > 0 ? sim / bullet : 0;
     state.counters["awake"] = frames > 0 ? awake / static_cast<double>(frames) : 0;
+    // What a simulated second costs, in steps of the yardstick measured right after.
+    const double yardstick = YardstickStepSeconds();
+    state.counters["yardstickUs"] = yardstick * 1e6;
+    state.counters["yardstickStepsPerSimSecond"] = sim > 0 ? wall / sim / yardstick : 0;
 }
 
 // The child: start the game as the executable does and print the moment the beads are there.

@@ -34,6 +34,8 @@
 
 #include "BenchGame.h"
 #include "BulletStepClock.h"
+#include "SphereBoxRegistration.h"
+#include "Yardstick.h"
 #include "board/BallController.h"
 #include "board/MagTubeController.h"
 #include "game/GameManager.h"
@@ -522,6 +524,7 @@ private:
     const Recording& recording_;
     btDefaultCollisionConfiguration configuration_;
     btCollisionDispatcher dispatcher_;
+    SphereBoxRegistration sphereBox_{dispatcher_};
     btDbvtBroadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;
     btDiscreteDynamicsWorld world_;
@@ -556,6 +559,13 @@ void BM_BulletReplay(benchmark::State& state, Window window) {
     state.counters["awake"] = awake / static_cast<double>(state.iterations());
 }
 
+// The yardstick of the goals, in the same run as the frames it measures.
+void BM_Yardstick(benchmark::State& state) {
+    for (auto _ : state) {
+        state.SetIterationTime(YardstickStepSeconds());
+    }
+}
+
 void Sizes(benchmark::internal::Benchmark* b) {
     b->Arg(101)->Arg(1000)->Arg(5000);
 }
@@ -565,6 +575,7 @@ void Sizes(benchmark::internal::Benchmark* b) {
 
 using magbeads::bench::BM_BulletReplay;
 using magbeads::bench::BM_GameFrame;
+using magbeads::bench::BM_Yardstick;
 using magbeads::bench::Window;
 
 // Each reference follows its game benchmark, which records the frames it replays.
@@ -588,5 +599,7 @@ BENCHMARK_CAPTURE(BM_BulletReplay, drop, Window::Drop)
     ->Iterations(magbeads::bench::kDropFrames)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+
+BENCHMARK(BM_Yardstick)->Iterations(3)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

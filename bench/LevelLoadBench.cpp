@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "BenchGame.h"
+#include "SphereBoxRegistration.h"
 #include "board/BallController.h"
 #include "board/BoardController.h"
 #include "game/GameManager.h"
@@ -139,6 +140,7 @@ void BM_HandBuiltLevel(benchmark::State& state) {
 void BM_BulletBodies(benchmark::State& state) {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher(&configuration);
+    SphereBoxRegistration sphereBox(dispatcher);
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &configuration);

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "SphereBoxRegistration.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace {
@@ -300,6 +301,7 @@ private:
 
     btDefaultCollisionConfiguration configuration_;
     btCollisionDispatcher dispatcher_;
+    magbeads::bench::SphereBoxRegistration sphereBox_{dispatcher_};
     btDbvtBroadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;
     btDiscreteDynamicsWorld world_;

@@ -68,7 +68,12 @@ def main():
     def counter(b, key):
         return None if b is None or key not in b else b[key]
 
-    # Game frames against plain Bullet on the same bodies.
+    yardstick = get("BM_Yardstick")
+    if yardstick:
+        row("Yardstick: plain Bullet step, 101 awake spheres, sphere-box", 
+            time_text(yardstick["seconds"]), "", "", "-", None)
+
+    # Game frames against plain Bullet on the same bodies (Bullet's sphere-box registered).
     for window, label in (("carry", "tube carrying"), ("drop", "drop, all falling")):
         for beads in (101, 1000, 5000):
             game = get(f"BM_GameFrame/{window}/{beads}")
@@ -80,11 +85,9 @@ def main():
             awake = counter(game, "awake")
             ratio = g / r if g and r else None
             engine = time_text(g) + (f" ({awake:.0f} awake)" if awake is not None else "")
-            goal, ok = "≤ 1.1 × Bullet", (ratio <= 1.1 if ratio else None)
-            if beads == 1000 and awake is not None and awake >= 0.8 * beads:
-                goal, ok = "≤ 4 ms (awake)", (g <= 4e-3 if g else None)
-            if beads == 5000 and window == "carry":
-                goal, ok = "≤ 16.7 ms (most at rest)", (g <= 16.7e-3 if g else None)
+            goal, ok = "-", None
+            if (beads, window) in ((101, "carry"), (1000, "drop")):
+                goal, ok = "≤ 0.9 × Bullet", (ratio <= 0.9 if ratio else None)
             row(f"Frame, {beads} beads, {label}", engine,
                 f"plain Bullet {time_text(r)}" if r else "-",
                 f"{ratio:.2f}" if ratio else "-", goal, ok)
@@ -99,7 +102,7 @@ def main():
                     "≤ 10 %" if goal_here else "-", share <= 0.1 if goal_here else None)
                 if per_bead is not None:
                     row("  engine and game, per bead and step", f"{per_bead:.0f} ns", "", "",
-                        "≤ 50 ns" if goal_here else "-", per_bead <= 50 if goal_here else None)
+                        "-", None)
 
     load_level = get("BM_ResetLoadLevel")
     by_hand = get("BM_HandBuiltLevel")
@@ -122,7 +125,12 @@ def main():
         row("Autoplay, first 10 levels",
             f"{times:.0f}× real time ({counter(autoplay, 'simSeconds'):.0f} s in "
             f"{time_text(autoplay['seconds'])}){'' if won else ', not all won'}",
-            "", "", "≥ 300×", times >= 300 if times else None)
+            "", "", "-", None)
+        steps = counter(autoplay, "yardstickStepsPerSimSecond")
+        if steps:
+            row("  one simulated second, in yardstick steps",
+                f"{steps:.0f} (yardstick {counter(autoplay, 'yardstickUs'):.0f} µs)", "", "",
+                "≤ 80", steps <= 80)
         bullet = counter(autoplay, "bulletShare")
         if bullet is not None:
             awake = counter(autoplay, "awake")

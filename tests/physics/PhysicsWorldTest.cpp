@@ -8,6 +8,7 @@
 
 #include "physics/AllocationCounter.h"
 #include "physics/PhysicsTestContext.h"
+#include "platform/physics/bullet/PresizedConstraintSolver.h"
 
 namespace engine::test {
 namespace {
@@ -197,12 +198,13 @@ TEST(PhysicsWorldPile, ABeadDroppedOnASleepingPileWakesWhatItHits) {
 }
 
 // Poses and events of a pile dropped under a trigger, as raw bits.
-std::vector<float> RunPile() {
-    PhysicsTestContext t;
-    const std::vector<BodyId> beads = DropPile(t, 60);
+std::vector<float> RunPile(const PhysicsSettings& settings = BeadSettings(), int count = 60,
+                           int steps = 150) {
+    PhysicsTestContext t(settings);
+    const std::vector<BodyId> beads = DropPile(t, count);
     const ColliderId trigger = t.BoxTrigger({0, 0.2f, 0}, {0.3f, 0.2f, 0.3f});
     std::vector<float> record;
-    for (int i = 0; i < 150; ++i) {
+    for (int i = 0; i < steps; ++i) {
         t.events.Clear();
         t.Step();
         for (const TriggerEvent& e : t.events.triggers) {
@@ -227,6 +229,18 @@ TEST(PhysicsWorldDeterminism, TheSameSetupTwiceGivesIdenticalPosesAndEvents) {
     const std::vector<float> second = RunPile();
     ASSERT_EQ(first.size(), second.size());
     EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(float)), 0);
+}
+
+// The engine's own stages give Bullet's numbers: switched to Bullet's, the same pile drops,
+// collides and reports to the bit. The pile is large enough for the solver's own iterations.
+TEST(PhysicsWorldDeterminism, BulletsOwnStagesGiveIdenticalPosesAndEvents) {
+    PhysicsSettings bullets = BeadSettings();
+    bullets.bulletStages.solverIterations = true;
+    const int beads = PresizedConstraintSolver::kOwnIterationsFrom + 40;
+    const std::vector<float> ours = RunPile(BeadSettings(), beads, 60);
+    const std::vector<float> theirs = RunPile(bullets, beads, 60);
+    ASSERT_EQ(ours.size(), theirs.size());
+    EXPECT_EQ(std::memcmp(ours.data(), theirs.data(), ours.size() * sizeof(float)), 0);
 }
 
 TEST(PhysicsWorldAllocation, StepsInSteadyStateAllocateNothing) {

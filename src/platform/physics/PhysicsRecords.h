@@ -7,10 +7,10 @@
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
-#include "platform/physics/ColliderShape.h"
 #include "platform/physics/PhysicsIds.h"
 #include "platform/physics/PhysicsMaterial.h"
 #include "platform/physics/ShapeDesc.h"
+#include "platform/physics/bullet/ColliderShape.h"
 
 namespace engine {
 

@@ -6,6 +6,14 @@
 
 namespace engine {
 
+/// Bullet's own stages in place of the engine's, where the engine's do that stage's work faster
+/// with the same numbers: for comparing the two and for finding a fault in one.
+struct BulletStages {
+    /// Bullet's solver iterations over every row it set up, in place of the inlined iterations
+    /// over packed bodies and the dropping of spinning rows with no spinning friction.
+    bool solverIterations = false;
+};
+
 /// How a PhysicsWorld simulates. The defaults suit bodies about 0.2 world units across.
 struct PhysicsSettings {
     /// Global gravity in world units per second squared.
@@ -41,7 +49,7 @@ struct PhysicsSettings {
     /// shape. Bullet's older points stay behind a rolling sphere and turn it forward, so that
     /// balls roll on at about 1 world unit per second against drag and rolling friction and a
     /// board of them never sleeps. Off by default for worlds tuned with Bullet's own contacts
-    /// (see KeepFreshSphereContacts); the game's PhysicsSystem turns it on.
+    /// (see KeepFreshSphereContact); the game's PhysicsSystem turns it on.
     bool freshSphereContacts = false;
     /// Collision margin of boxes and hulls in world units (spheres and capsules have none, a
     /// cylinder takes a fifth of its smaller half size); Bullet's 0.04 is a fifth of a small bead.
@@ -55,6 +63,8 @@ struct PhysicsSettings {
     /// collision-algorithm pools, which it fills in full at the start (about 1 KiB a pair), and
     /// the solver's contact pools. Beyond the pools Bullet takes memory from the heap.
     int expectedPairs = 2048;
+    /// Which of Bullet's own stages run in place of the engine's.
+    BulletStages bulletStages;
 };
 
 /// What is wrong with `settings`, or an empty string when they are usable.

@@ -6,10 +6,10 @@
 #include <stdexcept>
 
 #include "platform/core/WrittenThrough.h"
-#include "platform/physics/BulletContext.h"
-#include "platform/physics/BulletConvert.h"
 #include "platform/physics/PhysicsRecords.h"
-#include "platform/physics/SleepAwareDynamicsWorld.h"
+#include "platform/physics/bullet/BulletContext.h"
+#include "platform/physics/bullet/BulletConvert.h"
+#include "platform/physics/bullet/SleepAwareDynamicsWorld.h"
 
 namespace engine {
 

@@ -259,8 +259,8 @@ private:
     // Events (PhysicsWorldEvents.cpp)
     void EndPairs(ColliderId collider);
     void CollectPairs();
-    /// Adds the manifold's touching pairs; `askAwake` false when a side is known to be awake.
-    void CollectManifold(btPersistentManifold& manifold, bool askAwake);
+    /// Adds the touching pairs of a manifold with a side awake as the step began.
+    void CollectManifold(btPersistentManifold& manifold);
     void AddTriggerPoints(btPersistentManifold& manifold, bool triggerIsBody0);
     void AddContactPoints(btPersistentManifold& manifold);
     void QueueStepEvents(PhysicsEventListener* listener);

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/physics/BulletContext.h"
 #include "platform/physics/PhysicsRecords.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/SleepAwareDynamicsWorld.h"
+#include "platform/physics/bullet/BulletContext.h"
+#include "platform/physics/bullet/SleepAwareDynamicsWorld.h"
 
 // Moves by hand between steps. A board that turns moves its walls and, through their parent,
 // the beads that rest on it, every frame. A move by hand wakes a body; here a body moved by

@@ -5,11 +5,11 @@
 
 #include <bit>
 
-#include "platform/physics/BulletContext.h"
-#include "platform/physics/BulletConvert.h"
 #include "platform/physics/PhysicsChecks.h"
 #include "platform/physics/PhysicsRecords.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/bullet/BulletContext.h"
+#include "platform/physics/bullet/BulletConvert.h"
 
 namespace engine {
 

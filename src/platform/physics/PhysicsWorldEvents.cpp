@@ -2,11 +2,10 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include "platform/physics/BulletContext.h"
-#include "platform/physics/BulletConvert.h"
 #include "platform/physics/PhysicsRecords.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/ShapePairDispatcher.h"
+#include "platform/physics/bullet/BulletContext.h"
+#include "platform/physics/bullet/BulletConvert.h"
 
 namespace engine {
 
@@ -76,30 +75,20 @@ ColliderId PhysicsWorld::ColliderOf(const btCollisionObject& object, int piece) 
 void PhysicsWorld::CollectPairs() {
     triggerPairs_.BeginStep();
     contactPairs_.BeginStep();
-    // The dispatcher is always this one (BulletContext). Its own walk passes over the pairs of
-    // two sleepers, which neither start nor stop touching, and hands over the manifolds of the
-    // rest; after Bullet's walk every manifold is looked at.
-    auto& dispatcher = static_cast<ShapePairDispatcher&>(bullet_->Dispatcher());
-    if (const btManifoldArray* walked = dispatcher.TakeWalkedManifolds()) {
-        // Each has a side that was awake as the walk began, as in the step (awakeInStep).
-        for (int i = 0; i < walked->size(); ++i) {
-            CollectManifold(*(*walked)[i], false);
-        }
-        return;
-    }
+    btDispatcher& dispatcher = bullet_->Dispatcher();
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
-        CollectManifold(*dispatcher.getManifoldByIndexInternal(i), true);
+        CollectManifold(*dispatcher.getManifoldByIndexInternal(i));
     }
 }
 
-inline void PhysicsWorld::CollectManifold(btPersistentManifold& manifold, bool askAwake) {
+inline void PhysicsWorld::CollectManifold(btPersistentManifold& manifold) {
     const btCollisionObject& object0 = *manifold.getBody0();
     const btCollisionObject& object1 = *manifold.getBody1();
     // Bullet leaves the manifold of two resting objects alone, and so do the trackers: a
     // sleeping body in a static trigger, or on the floor, touches it still.
     if (manifold.getNumContacts() == 0 || !IsOurs(object0) || !IsOurs(object1) ||
-        (askAwake && !(WasAwake(object0) || WasAwake(object1)))) {
+        !(WasAwake(object0) || WasAwake(object1))) {
         return;
     }
     const bool trigger0 = IsTriggerObject(object0);
