@@ -301,8 +301,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         out.error = "--screenshot needs --screenshot-at SECONDS";
     } else if (!o.screenshotPath.empty() && o.headless) {
         out.error = "--screenshot needs a window; drop --headless";
-    } else if (!o.replayPath.empty() && (o.autoplayLevels > 0 || !o.recordPath.empty())) {
-        out.error = "--replay plays a recording; drop --autoplay and --record";
+    } else if (!o.replayPath.empty() && o.autoplayLevels > 0) {
+        out.error = "--replay plays a recording; drop --autoplay";
     } else if (o.replayAnyway && o.replayPath.empty()) {
         out.error = "--replay-anyway needs --replay FILE";
     } else if (o.watch && o.headless) {

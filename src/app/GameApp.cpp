@@ -168,7 +168,7 @@ void GameApp::TeeOutputs() {
         return [this, report](const std::string& line) {
             if (replay_)
                 (report ? replayedReport_ : replayedSdk_).push_back(line);
-            else if (recorder_)
+            if (recorder_)
                 report ? recorder_->ReportLine(line) : recorder_->SdkLine(line);
         };
     };
@@ -179,11 +179,12 @@ void GameApp::TeeOutputs() {
 }
 
 bool GameApp::StartRecording() {
-    if (replay_)
-        return true;
+    // A replay recorded again (--replay with --record) keeps the recording's start and input
+    // and takes the lines this build writes: what a change that alters play does to its tests.
     std::string path = options_.recordPath;
     // A window always keeps its last runs, so that a player can hand one over.
-    const bool kept = path.empty() && !options_.headless && options_.screenshotPath.empty();
+    const bool kept =
+        path.empty() && !replay_ && !options_.headless && options_.screenshotPath.empty();
     if (kept && !runtime_->GetStore().IsInMemory())
         path = KeptReplayPath(runtime_->GetStore().Path());
     if (path.empty())

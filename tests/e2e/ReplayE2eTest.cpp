@@ -123,5 +123,23 @@ TEST_F(ReplayE2e, AWindowedRunIsKeptBesideTheSaveAndReplaysHeadlessToTheSameRepo
     EXPECT_EQ(Comparable(File("rep.jsonl")).size(), 1u);
 }
 
+// The recordings kept in tests/data/replays: one of the built-in player, one of a person's drags
+// and taps in a window. A change that alters play on purpose shows here, and records them again
+// with tools/record-replays in the same commit.
+TEST(ReplayFixtures, EveryKeptRecordingStillPlaysAsRecorded) {
+    TempDir dir;
+    int kept = 0;
+    for (const auto& entry : fs::directory_iterator(std::string(MAGBEADS_TEST_DATA) + "/replays")) {
+        // Edits of the scene file that change no play are no reason to record again.
+        RunResult r = RunMagbeads(
+            {"--headless", "--replay", entry.path().string(), "--replay-anyway"}, dir.Path());
+        EXPECT_EQ(r.status, 0) << entry.path().filename() << ": " << r.err
+                               << "\n(a change that alters play on purpose records them again "
+                                  "with tools/record-replays)";
+        ++kept;
+    }
+    EXPECT_GE(kept, 2);
+}
+
 }  // namespace
 }  // namespace magbeads::e2e
