@@ -1,7 +1,9 @@
 #include "platform/mesh/MeshRecipe.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 namespace engine {
 
@@ -13,6 +15,17 @@ std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
         s.remove_suffix(1);
     return s;
+}
+
+// A decimal number written as from_chars reads one (no sign '+', no spaces, no hex), through
+// strtof: not every standard library this game builds with has from_chars for float.
+bool ParseDecimal(const std::string& text, float& value) {
+    if (text.empty() || text.front() == '+' || text.find_first_of(" \t\n\r\f\vxX") != text.npos)
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtof(text.c_str(), &end);
+    return errno == 0 && end == text.c_str() + text.size();
 }
 
 bool IsWord(std::string_view s) {
@@ -94,8 +107,7 @@ float MeshRecipe::Number(std::string_view key, float fallback, float min, float 
     if (!raw)
         return fallback;
     float value = 0;
-    auto [end, ec] = std::from_chars(raw->data(), raw->data() + raw->size(), value);
-    if (ec != std::errc{} || end != raw->data() + raw->size() || !std::isfinite(value)) {
+    if (!ParseDecimal(*raw, value) || !std::isfinite(value)) {
         Fail(std::string(key) + "=" + *raw + " is not a number");
         return fallback;
     }
