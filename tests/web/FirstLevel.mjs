@@ -6,18 +6,33 @@ const require = createRequire(import.meta.url);
 const puppeteer = require("puppeteer-core");
 
 const [url, nativeLine] = process.argv.slice(2);
-// Wall time differs between any two runs; everything else is the game's own result.
-const kUntimed = new Set(["wallMs"]);
+// Wall time differs between any two runs. The page's maths rounds unlike the native build's, so
+// the beads part ways after the first contacts and the level takes a little longer or shorter:
+// as for arm64 (tools/compare-play), play time must stay within a tenth of native, the rest exact.
+const kUntimed = new Set(["wallMs", "simSeconds", "frames"]);
+const kPlayTimeTolerance = 0.1;
 const kPatience = 300_000;
 
-function withoutWallTime(line) {
-  return Object.fromEntries(Object.entries(JSON.parse(line)).filter(([k]) => !kUntimed.has(k)));
+function exactPart(report) {
+  return Object.fromEntries(Object.entries(report).filter(([k]) => !kUntimed.has(k)));
 }
 
 function differences(web, native) {
   const keys = new Set([...Object.keys(web), ...Object.keys(native)]);
-  return [...keys].filter((k) => JSON.stringify(web[k]) !== JSON.stringify(native[k]))
+  const found = [...keys].filter((k) => JSON.stringify(web[k]) !== JSON.stringify(native[k]))
     .map((k) => `${k}: web ${JSON.stringify(web[k])}, native ${JSON.stringify(native[k])}`);
+  return found;
+}
+
+function compare(webLine, nativeLine) {
+  const web = JSON.parse(webLine), native = JSON.parse(nativeLine);
+  const found = differences(exactPart(web), exactPart(native));
+  const drift = web.simSeconds / native.simSeconds - 1;
+  console.log(`play time: web ${web.simSeconds} s (${web.frames} frames), native ` +
+              `${native.simSeconds} s (${native.frames} frames), ${(drift * 100).toFixed(1)}%`);
+  if (!(Math.abs(drift) <= kPlayTimeTolerance))
+    found.push(`simSeconds: off by more than ${kPlayTimeTolerance * 100}%`);
+  return found;
 }
 
 const browser = await puppeteer.launch({
@@ -50,12 +65,12 @@ try {
   console.log(`native: ${nativeLine}`);
   console.log(`first level reported ${seconds.toFixed(1)} s after the page opened`);
   for (const p of problems) console.log(`page said: ${p}`);
-  const diff = differences(withoutWallTime(line), withoutWallTime(nativeLine));
+  const diff = compare(line, nativeLine);
   if (diff.length) {
     failed = true;
     console.log("FAIL: the page's report differs from the native build's:\n  " + diff.join("\n  "));
   } else {
-    console.log("ok: the page's report matches the native build's (all but wall time)");
+    console.log("ok: the page's report matches the native build's");
   }
 } finally {
   await browser.close();
