@@ -118,10 +118,10 @@ void HomeCompartmentController::ShowColourMark() {
         return;
     const GameManager* gm = gameManager.Get();
     const bool shown = gm != nullptr && gm->ColourAssistOn() && skinMode == SkinMode::Standard;
-    // Just over the count, so that neither hides the other and each stays with its own
+    // Just over the count's badge, on the wall, so that it hides no bead and stays with its own
     // compartment however narrow.
     const ColourSymbolPlacement placement{
-        .size = label->size, .lift = 0, .shift = {0, label->size * 1.05f}};
+        .size = label->size * 1.25f, .lift = 0, .shift = {0, label->size * 1.3f}};
     ShowColourSymbol(label->GetObject(), gm ? gm->SchemeOf(ballColor) : nullptr, shown, placement);
 }
 
